@@ -1,0 +1,102 @@
+#pragma once
+
+// The runtime without a display: a virtual clock, recorded message boxes and modal windows that
+// a test answers, and user actions that obey the toolkit's rules.
+
+#include "platform/runtime.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tappaloo::platform::headless {
+
+enum class Key {
+    Enter,
+    Space,
+    Escape,
+    Tab,
+    ShiftTab,
+};
+
+struct Message {
+    std::string text;
+    MessageStyle style;
+    std::string title;
+};
+
+class HeadlessRuntime final : public Runtime {
+public:
+    HeadlessRuntime();
+    ~HeadlessRuntime() override;
+
+    // Start-up: loads the start-up window and shows it. The test then plays it.
+    void run(Form& main);
+    // Whether the start-up window has been unloaded, which ends the program with status 0.
+    bool ended() const { return m_ended; }
+
+    // The virtual clock, in milliseconds since the runtime was made.
+    std::int64_t now() const { return m_now; }
+    // Moves the clock on by ms, delivering every tick that falls due on the way in time order,
+    // one handler call each; ticks due at the same moment go in the order their timers started.
+    void advance(std::int64_t ms);
+    // When the timer's next tick is due; -1 while it is stopped.
+    std::int64_t next_tick(const Timer& timer) const;
+
+    // Every message box shown so far, in order.
+    const std::vector<Message>& messages() const { return m_messages; }
+    void clear_messages() { m_messages.clear(); }
+    // Runs while a message box is open (the handler that opened it waits). The test can look at
+    // the screen and move the clock; user actions are refused. Returning closes the box.
+    std::function<void(const Message&)> on_message;
+    bool message_open() const { return m_message_open; }
+
+    // Runs while a form is shown modally. The test plays it; if the form is still loaded when
+    // this returns, it is closed by its close box.
+    std::function<void(Form&)> on_modal;
+    Form* modal_form() const { return m_modal.empty() ? nullptr : m_modal.back(); }
+
+    // User actions. Each returns whether it took effect: a disabled or hidden control cannot
+    // be used, a modal window blocks its owner, and an open message box blocks everything.
+    bool can_use(const Control& control) const;
+    bool click(CommandButton& button);
+    bool choose(ComboBox& combo, int index);
+    bool type(ComboBox& combo, std::string text);
+    bool select_tab(TabControl& tab, int index);
+    bool press_key(Form& form, Key key);
+    bool close_box(Form& form);
+
+    // The frame and smallest size of each border style, in pixels.
+    void set_window_metrics(BorderStyle style, WindowMetrics metrics);
+
+    // Runtime
+    void message_box(std::string_view text, MessageStyle style) override;
+    void show_modal(Form& form) override;
+    void form_loaded(Form& form) override;
+    void form_unloaded(Form& form) override;
+    void timer_changed(Timer& timer) override;
+    void timer_destroyed(Timer& timer) override;
+    WindowMetrics window_metrics(BorderStyle style) const override;
+
+private:
+    struct Schedule {
+        std::int64_t due;
+        std::uint64_t started; // ties at the same moment go in start order
+    };
+
+    bool accepts_input(const Form& form) const;
+
+    Form* m_main = nullptr;
+    bool m_ended = false;
+    std::int64_t m_now = 0;
+    std::uint64_t m_started = 0;
+    std::map<Timer*, Schedule> m_timers;
+    std::vector<Message> m_messages;
+    bool m_message_open = false;
+    std::vector<Form*> m_modal;
+    std::map<BorderStyle, WindowMetrics> m_metrics;
+};
+
+} // namespace tappaloo::platform::headless
