@@ -1,28 +1,170 @@
 #include "count_attack/count_attack_page.h"
 
+#include "count_attack/amplification_value.h"
+#include "counters/number_text.h"
+#include "counters/rows.h"
+#include "platform/runtime.h"
+#include "resources/count_attack_texts.h"
+#include "resources/texts.h"
+
+#include <string>
+
 namespace tappaloo::count_attack {
 
 using namespace platform;
+namespace page_texts = texts::count_attack;
+
+namespace {
+
+constexpr float gauge_length = 6000;
+constexpr float full_gauge_width = 5950;
+constexpr float first_gauge_width = 15;
+constexpr float digit_bar_max = 10;
+
+} // namespace
 
 // The definition leaves the buttons' captions as placeholders; the main window's load sets them.
 CountAttackPage::CountAttackPage(Form& form, TabPage& page)
-    : cmb_Start2(form.add<CommandButton>("cmb_Start2", page, Rect { 3600, 1320, 2775, 1935 }))
+    : Frame1(form.add<Frame>("Frame1", page, Rect { 120, 480, 6255, 735 }))
+    , Label6(form.add<Label>("Label6", Frame1, Rect { 120, 240, 6000, 375 }))
+    , Shape2(form.add<Shape>("Shape2", Frame1, Rect { 143, 277, first_gauge_width, 340 },
+                             SystemColour::ActiveTitleBar))
+    , Timer2(form.add<Timer>("Timer2", Frame1))
+    , Frame2(form.add<Frame>("Frame2", page, Rect { 120, 1320, 3375, 2415 }))
+    , Label7(form.add<Label>("Label7", Frame2, Rect { 120, 240, 735, 255 }))
+    , pgb_Hand(form.add<ProgressBar>("pgb_Hand", Frame2, Rect { 840, 240, 2415, 375 }, digit_bar_max))
+    , Label8(form.add<Label>("Label8", Frame2, Rect { 120, 840, 735, 255 }))
+    , pgb_Ten(form.add<ProgressBar>("pgb_Ten", Frame2, Rect { 840, 840, 2415, 375 }, digit_bar_max))
+    , Label9(form.add<Label>("Label9", Frame2, Rect { 120, 1440, 735, 255 }))
+    , pgb_One(form.add<ProgressBar>("pgb_One", Frame2, Rect { 840, 1440, 2415, 375 }, digit_bar_max))
+    , Line1(form.add<Line>("Line1", Frame2, 120.0f, 1920.0f, 3240.0f, 1920.0f))
+    , Label10(form.add<Label>("Label10", Frame2, Rect { 120, 2040, 735, 255 }))
+    , Label11(form.add<Label>("Label11", Frame2, Rect { 840, 2040, 2415, 255 }))
+    , cmb_Start2(form.add<CommandButton>("cmb_Start2", page, Rect { 3600, 1320, 2775, 1935 }))
     , cmb_Stop2(form.add<CommandButton>("cmb_Stop2", page, Rect { 3720, 3360, 1095, 375 }))
     , cmb_Reset2(form.add<CommandButton>("cmb_Reset2", page, Rect { 5160, 3360, 1095, 375 }))
+    , frm_Setting2(form.add<Frame>("frm_Setting2", page, Rect { 120, 3840, 2295, 615 }))
+    , Label12(form.add<Label>("Label12", frm_Setting2, Rect { 240, 290, 735, 255 }))
+    , Combo3(form.add<ComboBox>("Combo3", frm_Setting2, Rect { 960, 240, 1095, 300 }, ComboStyle::Editable))
     , cmb_Setting2(form.add<CommandButton>("cmb_Setting2", page, Rect { 2640, 3960, 2175, 495 }))
     , cmb_exp_Count(form.add<CommandButton>("cmb_exp_Count", page, Rect { 5040, 4080, 1335, 375 }))
     , m_form(form)
+    , m_clicks(counters::count_attack_row(pgb_One, pgb_Ten, pgb_Hand))
 {
+    Frame1.set_caption(std::string(texts::time_gauge_frame));
+    Label6.set_caption(std::string(page_texts::gauge_box));
+    Label6.set_single_border(true);
+    Label6.set_alignment(Alignment::Right);
+    Label6.set_font(Font { std::string(texts::ms_pgothic), 14.25f, true, false });
+
+    Frame2.set_caption(std::string(page_texts::click_count_frame));
+    Label7.set_caption(std::string(texts::hundreds_place));
+    Label8.set_caption(std::string(texts::tens_place));
+    Label9.set_caption(std::string(texts::ones_place));
+    Label10.set_caption(std::string(texts::total_label));
+    Label11.set_caption(std::string(page_texts::total_at_rest));
+    Label11.set_single_border(true);
+    Label11.set_alignment(Alignment::Centre);
+
     for (auto* button : { &cmb_Start2, &cmb_Stop2, &cmb_Reset2, &cmb_Setting2, &cmb_exp_Count })
         button->set_caption(button->name());
     cmb_Start2.set_enabled(false);
     cmb_Stop2.set_enabled(false);
     cmb_Reset2.set_enabled(false);
+
+    frm_Setting2.set_caption(std::string(page_texts::setting_frame));
+    Label12.set_caption(std::string(page_texts::amplification_label));
+    Combo3.set_items({ page_texts::amplification_entries.begin(), page_texts::amplification_entries.end() });
+
+    cmb_Setting2.on_click = [this] { cmb_Setting2_Click(); };
+    cmb_Start2.on_click = [this] { cmb_Start2_Click(); };
+    cmb_Stop2.on_click = [this] { cmb_Stop2_Click(); };
+    cmb_Reset2.on_click = [this] { cmb_Reset2_Click(); };
+    Timer2.on_timer = [this] { Timer2_Timer(); };
+}
+
+void CountAttackPage::cmb_Setting2_Click()
+{
+    if (cmb_Setting2.caption() == texts::toggle_locked) {
+        Combo3.set_enabled(true);
+        Label12.set_enabled(true);
+        cmb_Setting2.set_caption(std::string(texts::toggle_open));
+        cmb_Start2.set_enabled(false);
+        frm_Setting2.set_enabled(true);
+        return;
+    }
+    // An empty field and any text that is not a usable amplification value get the same message.
+    if (!parse_amplification_value(Combo3.text())) {
+        m_form.runtime().message_box(page_texts::missing_amplification, MessageStyle::Exclamation);
+        return;
+    }
+    Combo3.set_enabled(false);
+    Label12.set_enabled(false);
+    cmb_Setting2.set_caption(std::string(texts::toggle_locked));
+    cmb_Start2.set_enabled(true);
+    frm_Setting2.set_enabled(false);
+}
+
+void CountAttackPage::cmb_Start2_Click()
+{
+    Timer2.set_interval(locked_amplification_value());
+    cmb_Setting2.set_enabled(false);
+    cmb_Stop2.set_enabled(true);
+    m_clicks.increment();
+    Label11.set_caption(counters::number_text(m_clicks.total()));
+}
+
+void CountAttackPage::cmb_Stop2_Click()
+{
+    Timer2.set_interval(0);
+    cmb_Start2.set_enabled(false);
+    cmb_Stop2.set_enabled(false);
+    cmb_Reset2.set_enabled(true);
+}
+
+void CountAttackPage::cmb_Reset2_Click()
+{
+    Shape2.set_width(0);
+    m_clicks.reset();
+    cmb_Reset2.set_enabled(false);
+    cmb_Setting2.set_enabled(true);
+    Combo3.set_enabled(true);
+    Label12.set_enabled(true);
+    Label11.set_caption(std::string(page_texts::total_at_rest));
+    cmb_Setting2.set_caption(std::string(texts::toggle_open));
+    cmb_Start2.set_enabled(false);
+    frm_Setting2.set_enabled(true);
+}
+
+void CountAttackPage::Timer2_Timer()
+{
+    double step = locked_amplification_value();
+    Shape2.set_width(static_cast<float>(static_cast<double>(Shape2.width()) + step));
+    float remaining = gauge_length - Shape2.width();
+    // A width of exactly 6000 ends the gauge too.
+    if (remaining > 0)
+        return;
+    Timer2.set_interval(0);
+    Shape2.set_width(full_gauge_width);
+    cmb_Start2.set_enabled(false);
+    cmb_Stop2.set_enabled(false);
+    cmb_Reset2.set_enabled(true);
+    m_form.runtime().message_box(
+        std::string(texts::record_prefix) + Label11.caption() + std::string(page_texts::record_suffix),
+        MessageStyle::Plain);
 }
 
 std::vector<Control*> CountAttackPage::focus_order() const
 {
-    return { &cmb_exp_Count, &cmb_Start2, &cmb_Reset2, &cmb_Stop2, &cmb_Setting2 };
+    return { &cmb_exp_Count, &cmb_Start2, &cmb_Reset2, &cmb_Stop2, &Combo3, &cmb_Setting2 };
+}
+
+std::int32_t CountAttackPage::locked_amplification_value() const
+{
+    auto value = parse_amplification_value(Combo3.text());
+    // The field is disabled from the moment the toggle accepted it until RESET.
+    TAPPALOO_ASSERT(value, "a locked amplification value is a valid one");
+    return *value;
 }
 
 } // namespace tappaloo::count_attack

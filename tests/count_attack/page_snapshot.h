@@ -1,0 +1,128 @@
+#pragma once
+
+// Everything the count-attack page shows, taken at one moment, so that a step of a test can be
+// held against every control the page's state table lists.
+
+#include "count_attack/count_attack_page.h"
+#include "count_attack/page_state.h"
+#include "resources/count_attack_texts.h"
+#include "resources/texts.h"
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tappaloo::count_attack {
+
+struct PageSnapshot {
+    std::string toggle_caption;
+    bool toggle = false;
+    bool combo = false;
+    bool label12 = false;
+    bool setting_frame = false;
+    bool start = false;
+    bool stop = false;
+    bool reset = false;
+    int interval = 0;
+    std::string combo_text;
+    std::string total; // Label11
+    float one = 0;
+    float ten = 0;
+    float hand = 0;
+    float gauge_width = 0;
+
+    bool operator==(const PageSnapshot&) const = default;
+};
+
+inline PageSnapshot snapshot(const CountAttackPage& page)
+{
+    return {
+        page.cmb_Setting2.caption(),
+        page.cmb_Setting2.enabled(),
+        page.Combo3.enabled(),
+        page.Label12.enabled(),
+        page.frm_Setting2.enabled(),
+        page.cmb_Start2.enabled(),
+        page.cmb_Stop2.enabled(),
+        page.cmb_Reset2.enabled(),
+        page.Timer2.interval(),
+        page.Combo3.text(),
+        page.Label11.caption(),
+        page.pgb_One.value(),
+        page.pgb_Ten.value(),
+        page.pgb_Hand.value(),
+        page.Shape2.width(),
+    };
+}
+
+inline std::ostream& operator<<(std::ostream& out, const PageSnapshot& s)
+{
+    return out << "{toggle \"" << s.toggle_caption << "\" " << s.toggle << ", Combo3 " << s.combo
+               << ", Label12 " << s.label12 << ", frm_Setting2 " << s.setting_frame << ", start "
+               << s.start << ", stop " << s.stop << ", reset " << s.reset << ", interval "
+               << s.interval << ", text \"" << s.combo_text << "\", Label11 \"" << s.total
+               << "\", bars " << s.hand << '/' << s.ten << '/' << s.one << ", width "
+               << s.gauge_width << '}';
+}
+
+// What a page in the given state shows beside its enabled flags and caption.
+struct Shown {
+    std::string combo_text;
+    std::string total = std::string(texts::count_attack::total_at_rest);
+    float one = 0;
+    float ten = 0;
+    float hand = 0;
+    float gauge_width = 15;
+    int interval = 0;
+};
+
+// The page's state table, written out here on its own so that the page's derivation of its
+// state is checked against a separate transcription rather than against itself.
+struct StateFlags {
+    PageState state;
+    std::string_view toggle_caption;
+    bool toggle;
+    bool setting; // Combo3, Label12 and frm_Setting2
+    bool start;
+    bool stop;
+    bool reset;
+};
+
+inline constexpr StateFlags state_flags[] = {
+    { PageState::Open, texts::toggle_open, true, true, false, false, false },
+    { PageState::Ready, texts::toggle_locked, true, false, true, false, false },
+    { PageState::Running, texts::toggle_locked, false, false, true, true, false },
+    { PageState::Ended, texts::toggle_locked, false, false, false, false, true },
+};
+
+// What the page must show in the given state with the given contents.
+inline PageSnapshot expected(PageState state, const Shown& shown)
+{
+    const StateFlags* flags = nullptr;
+    for (const auto& row : state_flags) {
+        if (row.state == state)
+            flags = &row;
+    }
+    if (!flags)
+        throw std::logic_error("a page snapshot is expected only in a state of the table");
+    return {
+        std::string(flags->toggle_caption),
+        flags->toggle,
+        flags->setting,
+        flags->setting,
+        flags->setting,
+        flags->start,
+        flags->stop,
+        flags->reset,
+        shown.interval,
+        shown.combo_text,
+        shown.total,
+        shown.one,
+        shown.ten,
+        shown.hand,
+        shown.gauge_width,
+    };
+}
+
+} // namespace tappaloo::count_attack
