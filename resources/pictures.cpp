@@ -4,29 +4,8 @@ namespace tappaloo::resources {
 
 namespace {
 
-// A placeholder until the icon is drawn: a yellow square with a black rim.
-const char* const placeholder_16[] = {
-    "16 16 3 1",
-    "  c None",
-    "k c #000000",
-    "y c #FFFF00",
-    "kkkkkkkkkkkkkkkk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kyyyyyyyyyyyyyyk",
-    "kkkkkkkkkkkkkkkk",
-};
+#include "resources/icon/tappaloo-16.xpm"
+#include "resources/icon/tappaloo-32.xpm"
 
 } // namespace
 
@@ -34,8 +13,11 @@ const char* const* picture_xpm(std::string_view name, int size)
 {
     if (name != "tappaloo")
         return nullptr;
-    (void)size;
-    return placeholder_16;
+    switch (size) {
+    case 16: return tappaloo_16_xpm;
+    case 32: return tappaloo_32_xpm;
+    default: return nullptr;
+    }
 }
 
 } // namespace tappaloo::resources

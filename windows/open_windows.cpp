@@ -17,6 +17,8 @@ void cmb_exp_Count_Click(platform::Loadable<frm_Exp>& exp)
     exp.show_modal();
 }
 
+// The window loads, and Form_Load runs, inside the display; it returns once OK or the close box
+// has unloaded the window.
 void cmb_Ver_Click(platform::Loadable<frm_Ver>& ver)
 {
     ver.show_modal();
