@@ -29,6 +29,7 @@ Form::Form(std::string name, Runtime& runtime, Rect client)
 
 Form::~Form()
 {
+    m_runtime->form_destroyed(*this);
     // Timers tell the runtime of their end, which must happen while the form is still whole.
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         it->reset();

@@ -42,6 +42,8 @@ public:
     // Called by the controls; the game never calls these.
     virtual void form_loaded(Form& form) = 0;
     virtual void form_unloaded(Form& form) = 0;
+    // The form object is going away, loaded or not; a renderer drops what it drew of it.
+    virtual void form_destroyed(Form& form) { (void)form; }
     virtual void timer_changed(Timer& timer) = 0;
     virtual void timer_destroyed(Timer& timer) = 0;
     virtual WindowMetrics window_metrics(BorderStyle style) const = 0;

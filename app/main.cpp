@@ -1,0 +1,14 @@
+// Start-up: the Qt runtime shows the main window and runs until it is unloaded.
+
+#include "app/frm_Main.h"
+#include "platform/qt/qt_runtime.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    tappaloo::platform::qt::QtRuntime runtime;
+    tappaloo::app::frm_Main main_window(runtime);
+    return runtime.run(main_window);
+}

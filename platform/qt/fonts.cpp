@@ -1,0 +1,71 @@
+#include "platform/qt/fonts.h"
+
+#include "resources/texts.h"
+
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace tappaloo::platform::qt {
+
+namespace {
+
+const QStringList& stand_ins()
+{
+    static const QStringList faces { QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
+    return faces;
+}
+
+QString to_qstring(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+Font window_font()
+{
+    return Font { std::string(texts::ms_pgothic), 9, true, false };
+}
+
+void install_font_substitutes()
+{
+    QFont::insertSubstitutions(to_qstring(texts::ms_pgothic), stand_ins());
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), stand_ins());
+}
+
+QFont to_qfont(const Font& font)
+{
+    QFont result;
+    QStringList families;
+    families << to_qstring(font.face.empty() ? window_font().face : font.face) << stand_ins();
+    result.setFamilies(families);
+    result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points * 4 / 3))));
+    result.setBold(font.bold);
+    result.setStyleHint(QFont::SansSerif);
+    return result;
+}
+
+LineMetrics line_metrics(const QFont& font)
+{
+    QFontMetricsF metrics(font);
+    LineMetrics fallback { static_cast<int>(std::ceil(metrics.height())),
+                           static_cast<int>(std::ceil(metrics.ascent())) };
+    QRawFont raw = QRawFont::fromFont(font);
+    QByteArray os2 = raw.fontTable("OS/2");
+    if (!raw.isValid() || os2.size() < 74 || raw.unitsPerEm() <= 0)
+        return fallback;
+    auto s16 = [&](int offset) { return qFromBigEndian<qint16>(os2.constData() + offset); };
+    double ascender = s16(68);
+    double descender = s16(70);
+    double gap = s16(72);
+    if (ascender <= 0 || ascender - descender <= 0)
+        return fallback;
+    double scale = raw.pixelSize() / raw.unitsPerEm();
+    return { static_cast<int>(std::lround((ascender - descender + gap) * scale)),
+             static_cast<int>(std::lround(ascender * scale)) };
+}
+
+} // namespace tappaloo::platform::qt

@@ -1,0 +1,32 @@
+#pragma once
+
+// Fonts: the window font, the stand-ins for the faces the windows ask for, and the line
+// metrics that labels are laid out with.
+
+#include "platform/geometry.h"
+
+#include <QFont>
+
+namespace tappaloo::platform::qt {
+
+// The window font: "ＭＳ Ｐゴシック" 9 pt, which the windows were laid out for.
+Font window_font();
+
+// Registers the stand-ins: where a face the windows name is missing, IPAPGothic (metric
+// compatible) and then Noto Sans CJK JP take its place.
+void install_font_substitutes();
+
+// A control's font at 96 dpi: points × 4/3 pixels, so that texts keep the size the boxes in
+// twips were made for.
+QFont to_qfont(const Font& font);
+
+// The line pitch and baseline of a font's em box (the OpenType typographic metrics), as the
+// windows' own platform lays out text lines: 12 px for a 9 pt Japanese face, where Qt's
+// ascent + descent would give 13 px and make two lines overflow a two-line label.
+struct LineMetrics {
+    int pitch = 0;
+    int baseline = 0;
+};
+LineMetrics line_metrics(const QFont& font);
+
+} // namespace tappaloo::platform::qt

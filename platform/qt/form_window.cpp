@@ -1,0 +1,547 @@
+#include "platform/qt/form_window.h"
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/widgets.h"
+#include "platform/runtime.h"
+#include "resources/pictures.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QWindow>
+
+#include <cmath>
+#include <limits>
+
+namespace tappaloo::platform::qt {
+
+namespace {
+
+QString to_qstring(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+Qt::Alignment to_qt(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Left: return Qt::AlignLeft;
+    case Alignment::Right: return Qt::AlignRight;
+    case Alignment::Centre: return Qt::AlignHCenter;
+    }
+    return Qt::AlignLeft;
+}
+
+QColor to_qt(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+int to_bar_units(float value)
+{
+    double clamped = std::clamp(static_cast<double>(value), 0.0,
+                                static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(std::lround(clamped));
+}
+
+QIcon make_icon(const std::string& name)
+{
+    QIcon icon;
+    for (int size : { 16, 32 }) {
+        if (const char* const* xpm = resources::picture_xpm(name, size))
+            icon.addPixmap(QPixmap(xpm));
+    }
+    return icon;
+}
+
+QIcon blank_icon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+QPixmap natural_picture(const std::string& name)
+{
+    const char* const* xpm = resources::picture_xpm(name, 32);
+    if (!xpm)
+        xpm = resources::picture_xpm(name, 16);
+    TAPPALOO_ASSERT(xpm, "an image shows a picture of the resources");
+    return QPixmap(xpm);
+}
+
+} // namespace
+
+int to_pixels(float twips)
+{
+    return static_cast<int>(std::lround(twips / Runtime::twips_per_pixel));
+}
+
+QRect to_pixels(const Rect& rect)
+{
+    return { to_pixels(rect.left), to_pixels(rect.top), to_pixels(rect.width), to_pixels(rect.height) };
+}
+
+QColor system_colour(SystemColour colour)
+{
+    switch (colour) {
+    case SystemColour::ActiveTitleBar:
+        // The classic scheme's active caption: one navy for every machine, whatever its theme.
+        return QColor(10, 36, 106);
+    }
+    return Qt::black;
+}
+
+FormWindow::FormWindow(Form& form)
+    : m_form(&form)
+{
+    TAPPALOO_ASSERT(!form.observer(), "a form is drawn by one renderer");
+    setObjectName(to_qstring(form.name()));
+    setFont(to_qfont(form.font().value_or(window_font())));
+    apply_window_style();
+    m_widgets[&form] = this;
+    m_controls.insert(this, &form);
+    for (Control* control : form.controls())
+        create(*control);
+    apply_caption(form);
+    apply_form_geometry();
+    for (Control* control : form.controls())
+        apply_all(*control);
+    form.set_observer(this);
+    apply_focus();
+}
+
+FormWindow::~FormWindow()
+{
+    detach();
+}
+
+void FormWindow::detach()
+{
+    if (m_form)
+        m_form->set_observer(nullptr);
+    m_form = nullptr;
+    m_widgets.clear();
+    m_controls.clear();
+    m_combo_items.clear();
+}
+
+QWidget* FormWindow::widget(const Control& control) const
+{
+    auto it = m_widgets.find(&control);
+    return it == m_widgets.end() ? nullptr : it->second;
+}
+
+Control* FormWindow::control(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto it = m_controls.find(w); it != m_controls.end())
+            return it.value();
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QWidget* FormWindow::parent_widget(const Control& control) const
+{
+    for (Control* p = control.parent(); p; p = p->parent()) {
+        if (QWidget* w = widget(*p))
+            return w;
+    }
+    return const_cast<FormWindow*>(this);
+}
+
+QPoint FormWindow::offset_in_parent(const Control& control) const
+{
+    // Containers drawn without a widget (tab pages) lie between a control and its widget parent.
+    float left = control.left();
+    float top = control.top();
+    for (Control* p = control.parent(); p && !widget(*p); p = p->parent()) {
+        left += p->left();
+        top += p->top();
+    }
+    return { to_pixels(left), to_pixels(top) };
+}
+
+void FormWindow::create(Control& control)
+{
+    QWidget* parent = parent_widget(control);
+    QWidget* widget = nullptr;
+    switch (control.kind()) {
+    case ControlKind::Form:
+    case ControlKind::TabPage:
+    case ControlKind::Timer:
+        return;
+    case ControlKind::TabControl: {
+        auto* tabs = new TabWidget(parent);
+        tabs->set_row_height(to_pixels(TabControl::tab_row_height));
+        auto* tab_control = static_cast<TabControl*>(&control);
+        tabs->on_choose = [this, tab_control](int index) {
+            if (m_form && tab_control->is_enabled_in_chain())
+                tab_control->set_current(index);
+        };
+        widget = tabs;
+        break;
+    }
+    case ControlKind::Frame:
+        widget = new QGroupBox(parent);
+        break;
+    case ControlKind::CommandButton: {
+        auto* button = new ButtonWidget(parent);
+        auto* command = static_cast<CommandButton*>(&control);
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            if (m_form && command->is_shown() && command->is_enabled_in_chain())
+                command->click();
+        });
+        widget = button;
+        break;
+    }
+    case ControlKind::Label:
+        widget = new LabelWidget(parent);
+        break;
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        auto* box = static_cast<ComboBox*>(&control);
+        combo->setMaxVisibleItems(8);
+        if (box->style() == ComboStyle::Editable) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            connect(combo, &QComboBox::editTextChanged, this, [this, box](const QString& text) {
+                if (m_form && !m_syncing)
+                    box->set_text(text.toStdString());
+            });
+        } else {
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, box](int index) {
+                if (m_form && !m_syncing)
+                    box->choose(index);
+            });
+        }
+        combo->setFocusPolicy(Qt::StrongFocus);
+        widget = combo;
+        break;
+    }
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setOrientation(Qt::Horizontal);
+        widget = bar;
+        break;
+    }
+    case ControlKind::Shape:
+        widget = new ShapeWidget(parent, system_colour(static_cast<Shape&>(control).fill()));
+        break;
+    case ControlKind::Line:
+        widget = new LineWidget(parent, to_qt(control.fore_colour().value_or(Rgb {})));
+        break;
+    case ControlKind::Image:
+        widget = new ImageWidget(parent, natural_picture(static_cast<Image&>(control).picture()));
+        break;
+    }
+    TAPPALOO_ASSERT(widget, "the renderer draws every control kind");
+    widget->setObjectName(to_qstring(control.name()));
+    if (!control.takes_focus())
+        widget->setFocusPolicy(Qt::NoFocus);
+    m_widgets[&control] = widget;
+    m_controls.insert(widget, &control);
+}
+
+void FormWindow::apply_window_style()
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    switch (m_form->border_style()) {
+    case BorderStyle::FixedSingle:
+        flags |= Qt::Window | Qt::WindowSystemMenuHint;
+        if (m_form->minimize_button())
+            flags |= Qt::WindowMinimizeButtonHint;
+        break;
+    case BorderStyle::FixedDialog:
+        flags |= Qt::Dialog;
+        break;
+    case BorderStyle::FixedToolWindow:
+        flags |= Qt::Tool;
+        break;
+    }
+    setWindowFlags(flags);
+    // A window without an icon gets a blank one: window managers would show the program's.
+    bool has_icon = m_form->border_style() == BorderStyle::FixedSingle && !m_form->icon().empty();
+    setWindowIcon(has_icon ? make_icon(m_form->icon()) : blank_icon());
+}
+
+void FormWindow::apply_form_geometry()
+{
+    QRect client = to_pixels(m_form->rect());
+    // A window keeps at least one pixel of client area; Form reports the frame around it.
+    QSize size(std::max(client.width(), 1), std::max(client.height(), 1));
+    setFixedSize(size);
+    if (m_form->start_position() == StartPosition::Fixed && isVisible() && geometry().topLeft() != client.topLeft())
+        setGeometry(QRect(client.topLeft(), size));
+}
+
+void FormWindow::present(QWidget* owner)
+{
+    if (!m_form)
+        return;
+    if (owner) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    QRect client = to_pixels(m_form->rect());
+    if (m_form->start_position() == StartPosition::Fixed)
+        setGeometry(QRect(client.topLeft(), size()));
+    show();
+    raise();
+    activateWindow();
+    apply_focus();
+}
+
+QMargins FormWindow::frame_margins() const
+{
+    QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+void FormWindow::focus_moved(QWidget* widget)
+{
+    if (!m_form)
+        return;
+    Control* moved_to = control(widget);
+    if (moved_to && moved_to != m_form && moved_to->takes_focus())
+        m_form->set_focus(*moved_to);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box unloads the form; its holder releases the controls, never the window.
+    event->ignore();
+    if (m_form)
+        m_form->unload();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // No window has a cancel button: Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    if (!m_form || m_form->focus_order().empty())
+        return QWidget::focusNextPrevChild(next);
+    // The form's focus order decides, for Tab as for a focused control that is disabled or
+    // hidden; false when nothing else can take the focus.
+    Control* before = m_form->focused();
+    m_form->focus_next(!next);
+    return m_form->focused() != before;
+}
+
+void FormWindow::control_changed(Control& control, Property property)
+{
+    if (!m_form)
+        return;
+    switch (property) {
+    case Property::Caption: apply_caption(control); break;
+    case Property::Enabled: apply_enabled(control); break;
+    case Property::Visible: apply_shown(control); break;
+    case Property::Geometry: apply_geometry(control); break;
+    case Property::Value: apply_value(control); break;
+    case Property::Text: apply_text(control); break;
+    case Property::CurrentTab: apply_tabs(control); break;
+    case Property::Focus: apply_focus(); break;
+    case Property::Interval: break; // the runtime schedules timers
+    }
+}
+
+void FormWindow::apply_all(Control& control)
+{
+    apply_font(control);
+    if (auto* label = dynamic_cast<LabelWidget*>(widget(control))) {
+        auto& definition = static_cast<Label&>(control);
+        label->set_alignment(to_qt(definition.alignment()));
+        label->set_border(definition.single_border());
+        label->set_transparent(definition.transparent());
+        if (auto colour = control.fore_colour())
+            label->set_colour(to_qt(*colour));
+    }
+    if (auto* frame = dynamic_cast<QGroupBox*>(widget(control)); frame && control.fore_colour()) {
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, to_qt(*control.fore_colour()));
+        frame->setPalette(palette);
+    }
+    apply_geometry(control);
+    apply_caption(control);
+    apply_value(control);
+    apply_text(control);
+    apply_tabs(control);
+    apply_enabled(control);
+    apply_shown(control);
+}
+
+void FormWindow::apply_font(Control& control)
+{
+    if (QWidget* w = widget(control); w && control.font())
+        w->setFont(to_qfont(*control.font()));
+}
+
+void FormWindow::apply_geometry(Control& control)
+{
+    if (&control == m_form) {
+        apply_form_geometry();
+        return;
+    }
+    QWidget* w = widget(control);
+    if (!w) {
+        apply_to_inner_widgets(control, Property::Geometry);
+        return;
+    }
+    QPoint at = offset_in_parent(control);
+    QSize size(to_pixels(control.width()), to_pixels(control.height()));
+    switch (control.kind()) {
+    case ControlKind::Image:
+        size = static_cast<ImageWidget*>(w)->picture().size();
+        break;
+    case ControlKind::Line:
+        // The rect spans the two ends; both end pixels are drawn.
+        size += QSize(1, 1);
+        break;
+    default:
+        break;
+    }
+    if (auto* label = dynamic_cast<LabelWidget*>(w))
+        label->set_place(QRect(at, size));
+    else
+        w->setGeometry(QRect(at, size));
+}
+
+void FormWindow::apply_caption(Control& control)
+{
+    QString caption = to_qstring(control.caption());
+    switch (control.kind()) {
+    case ControlKind::Form: setWindowTitle(caption); break;
+    case ControlKind::CommandButton: static_cast<QPushButton*>(widget(control))->setText(caption); break;
+    case ControlKind::Frame: static_cast<QGroupBox*>(widget(control))->setTitle(caption); break;
+    case ControlKind::Label: static_cast<LabelWidget*>(widget(control))->set_text(caption); break;
+    case ControlKind::TabPage: apply_tabs(*control.parent()); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// Visible or enabled through the containers drawn without a widget, up to the widget parent.
+template<class Flag>
+bool through_widgetless(const Control& control, const FormWindow& window, Flag flag)
+{
+    if (!flag(control))
+        return false;
+    for (Control* p = control.parent(); p && !window.widget(*p); p = p->parent()) {
+        if (!flag(*p))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void FormWindow::apply_shown(Control& control)
+{
+    if (&control == m_form)
+        return;
+    QWidget* w = widget(control);
+    if (!w) {
+        apply_to_inner_widgets(control, Property::Visible);
+        return;
+    }
+    w->setVisible(through_widgetless(control, *this, [](const Control& c) { return c.visible(); }));
+}
+
+void FormWindow::apply_enabled(Control& control)
+{
+    QWidget* w = widget(control);
+    if (!w) {
+        apply_to_inner_widgets(control, Property::Enabled);
+        return;
+    }
+    w->setEnabled(through_widgetless(control, *this, [](const Control& c) { return c.enabled(); }));
+}
+
+void FormWindow::apply_to_inner_widgets(Control& container, Property property)
+{
+    for (Control* child : container.children()) {
+        switch (property) {
+        case Property::Visible: apply_shown(*child); break;
+        case Property::Enabled: apply_enabled(*child); break;
+        case Property::Geometry: apply_geometry(*child); break;
+        default: break;
+        }
+    }
+}
+
+void FormWindow::apply_value(Control& control)
+{
+    auto* bar = dynamic_cast<QProgressBar*>(widget(control));
+    if (!bar)
+        return;
+    auto& definition = static_cast<ProgressBar&>(control);
+    bar->setRange(0, std::max(to_bar_units(definition.max()), 1));
+    bar->setValue(to_bar_units(definition.value()));
+}
+
+void FormWindow::apply_text(Control& control)
+{
+    auto* combo = dynamic_cast<QComboBox*>(widget(control));
+    if (!combo)
+        return;
+    auto& definition = static_cast<ComboBox&>(control);
+    m_syncing = true;
+    QStringList items;
+    for (const auto& item : definition.items())
+        items << to_qstring(item);
+    if (m_combo_items.value(combo) != items || combo->count() != items.size()) {
+        combo->clear();
+        combo->addItems(items);
+        m_combo_items.insert(combo, items);
+    }
+    QString text = to_qstring(definition.text());
+    if (definition.style() == ComboStyle::Editable) {
+        // Typing reaches the control first; writing the same text back would move the cursor.
+        if (combo->currentText() != text) {
+            combo->setCurrentIndex(definition.list_index());
+            combo->setEditText(text);
+        }
+    } else if (combo->currentIndex() != definition.list_index()) {
+        combo->setCurrentIndex(definition.list_index());
+    }
+    m_syncing = false;
+}
+
+void FormWindow::apply_tabs(Control& control)
+{
+    auto* tabs = dynamic_cast<TabWidget*>(widget(control));
+    if (!tabs)
+        return;
+    auto& definition = static_cast<TabControl&>(control);
+    QStringList captions;
+    for (int i = 0; i < definition.page_count(); ++i)
+        captions << to_qstring(definition.page(i).caption());
+    tabs->set_tabs(captions, definition.current());
+}
+
+void FormWindow::apply_focus()
+{
+    if (!m_form || !m_form->focused())
+        return;
+    QWidget* w = widget(*m_form->focused());
+    if (w && w != this && w->focusPolicy() != Qt::NoFocus && !w->hasFocus())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tappaloo::platform::qt

@@ -1,0 +1,85 @@
+#pragma once
+
+// The runtime of the real program on Qt 6 Widgets: every loaded form gets a FormWindow, timers
+// run on our own schedule, message boxes are QMessageBoxes and modal display is a nested event
+// loop. Needs a QApplication; the game never sees any of it.
+
+#include "platform/qt/form_window.h"
+#include "platform/qt/tick_schedule.h"
+#include "platform/runtime.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QEventLoop;
+class QMessageBox;
+
+namespace tappaloo::platform::qt {
+
+class QtRuntime final : public Runtime {
+public:
+    // Sets the application's style, window font and font stand-ins.
+    QtRuntime();
+    ~QtRuntime() override;
+    QtRuntime(const QtRuntime&) = delete;
+    QtRuntime& operator=(const QtRuntime&) = delete;
+
+    // Start-up: loads the start-up window, shows it and dispatches events until it has been
+    // unloaded. Returns the program's exit status, 0.
+    int run(Form& main);
+    // Loads and shows the start-up window without dispatching events, for a test that drives
+    // the event loop itself.
+    void start(Form& main);
+    // Whether the start-up window has been unloaded, which ends the program.
+    bool ended() const { return m_ended; }
+
+    // The window of a loaded form; nullptr otherwise.
+    FormWindow* window(const Form& form) const;
+    // Whether our one Qt timer waits for a tick: never while no game timer runs, so an idle
+    // program has no wake-ups of ours.
+    bool waiting_for_tick() const { return m_tick_timer.isActive(); }
+
+    // Runtime
+    void message_box(std::string_view text, MessageStyle style) override;
+    void show_modal(Form& form) override;
+    void form_loaded(Form& form) override;
+    void form_unloaded(Form& form) override;
+    void form_destroyed(Form& form) override;
+    void timer_changed(Timer& timer) override;
+    void timer_destroyed(Timer& timer) override;
+    WindowMetrics window_metrics(BorderStyle style) const override;
+
+private:
+    // A form shown modally; done once it is unloaded or destroyed, so that the loop never
+    // reads a form that may be gone.
+    struct ModalLoop {
+        const Form* form;
+        QEventLoop* loop;
+        bool done = false;
+    };
+
+    void drop_window(const Form& form);
+    void end();
+    void finish_modal(const Form& form);
+    void deliver_ticks();
+    void arm_tick_timer();
+    QWidget* top_window() const;
+
+    std::map<const Form*, QPointer<FormWindow>> m_windows;
+    std::vector<QPointer<FormWindow>> m_dropped; // detached, waiting for deletion
+    std::vector<ModalLoop*> m_modal_loops;
+    std::vector<QPointer<QMessageBox>> m_boxes;
+    TickSchedule m_ticks;
+    QTimer m_tick_timer;
+    std::optional<TickSchedule::TimePoint> m_armed_for;
+    mutable std::map<BorderStyle, QMargins> m_frames; // measured on the screen
+    Form* m_main = nullptr;
+    bool m_ended = false;
+    bool m_in_event_loop = false;
+};
+
+} // namespace tappaloo::platform::qt

@@ -1,0 +1,367 @@
+#include "platform/qt/widgets.h"
+
+#include "platform/qt/fonts.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tappaloo::platform::qt {
+
+ButtonWidget::ButtonWidget(QWidget* parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TabWidget::TabWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TabWidget::set_tabs(QStringList captions, int current)
+{
+    if (m_captions == captions && m_current == current)
+        return;
+    m_captions = std::move(captions);
+    m_current = current;
+    update();
+}
+
+void TabWidget::set_row_height(int pixels)
+{
+    m_row_height = pixels;
+    update();
+}
+
+QRect TabWidget::tab_rect(int index) const
+{
+    int n = std::max(count(), 1);
+    int left = width() * index / n;
+    int right = width() * (index + 1) / n;
+    return { left, 0, right - left, m_row_height };
+}
+
+QRect TabWidget::caption_rect(int index) const
+{
+    return tab_rect(index).adjusted(4, 3, -4, -1);
+}
+
+void TabWidget::paintEvent(QPaintEvent*)
+{
+    // The classic property-sheet look: a raised page under a row of raised tabs; the tab in
+    // front is two pixels taller and wider and opens into its page.
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    QColor light = colours.color(QPalette::Light);
+    QColor midlight = colours.color(QPalette::Midlight);
+    QColor dark = colours.color(QPalette::Dark);
+    QColor shadow = colours.color(QPalette::Shadow);
+    int frame_top = m_row_height - 1;
+    int right = width() - 1;
+    int bottom = height() - 1;
+
+    auto line = [&](QColor colour, int x1, int y1, int x2, int y2) {
+        painter.setPen(colour);
+        painter.drawLine(x1, y1, x2, y2);
+    };
+    line(light, 0, frame_top, right - 1, frame_top);
+    line(light, 0, frame_top, 0, bottom - 1);
+    line(midlight, 1, frame_top + 1, right - 2, frame_top + 1);
+    line(midlight, 1, frame_top + 1, 1, bottom - 2);
+    line(shadow, right, frame_top, right, bottom);
+    line(shadow, 0, bottom, right, bottom);
+    line(dark, right - 1, frame_top + 1, right - 1, bottom - 1);
+    line(dark, 1, bottom - 1, right - 1, bottom - 1);
+
+    auto draw_tab = [&](int index) {
+        bool front = index == m_current;
+        QRect r = tab_rect(index);
+        int left = front ? std::max(r.left() - 2, 0) : r.left();
+        int edge = front ? std::min(r.right() + 2, right) : r.right();
+        int top = front ? 0 : 2;
+        int foot = front ? frame_top + 1 : frame_top - 1;
+        painter.fillRect(QRect(QPoint(left, top), QPoint(edge, foot)), colours.window());
+        line(light, left, foot, left, top + 2);
+        line(light, left + 1, top + 1, left + 1, top + 1);
+        line(light, left + 2, top, edge - 2, top);
+        line(midlight, left + 1, foot, left + 1, top + 2);
+        line(shadow, edge - 1, top + 1, edge - 1, top + 1);
+        line(shadow, edge, top + 2, edge, foot);
+        line(dark, edge - 1, top + 2, edge - 1, foot);
+
+        QRect text = caption_rect(index).translated(0, front ? -1 : 0);
+        painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, m_captions.value(index));
+        if (front && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            QRect used = painter.boundingRect(text, Qt::AlignCenter | Qt::TextSingleLine, m_captions.value(index));
+            focus.rect = used.adjusted(-2, -1, 2, 1) & text.adjusted(-2, -2, 2, 1);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    };
+    for (int i = 0; i < count(); ++i) {
+        if (i != m_current)
+            draw_tab(i);
+    }
+    if (m_current >= 0 && m_current < count())
+        draw_tab(m_current);
+}
+
+void TabWidget::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TabWidget::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TabWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        if (tab_rect(i).contains(event->position().toPoint())) {
+            if (i != m_current && on_choose)
+                on_choose(i);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TabWidget::keyPressEvent(QKeyEvent* event)
+{
+    int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int target = m_current + step;
+    if (target >= 0 && target < count() && on_choose)
+        on_choose(target);
+    event->accept();
+}
+
+namespace {
+
+// Lays the text out into lines of the box's width, at the font's em-box pitch; returns the
+// height and the widest line.
+QSize lay_out(QTextLayout& layout, const QFont& font, int width, Qt::Alignment alignment)
+{
+    LineMetrics metrics = line_metrics(font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setFont(font);
+    int y = 0;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y + metrics.baseline - line.ascent()));
+        widest = std::max(widest, line.naturalTextWidth());
+        y += metrics.pitch;
+    }
+    layout.endLayout();
+    return { static_cast<int>(std::ceil(widest)), y };
+}
+
+} // namespace
+
+LabelWidget::LabelWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LabelWidget::set_place(QRect place)
+{
+    m_place = place;
+    fit();
+}
+
+void LabelWidget::set_text(QString text)
+{
+    // A line break in a caption starts a new line, as in the old labels.
+    m_text = std::move(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    fit();
+}
+
+void LabelWidget::set_alignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    fit();
+}
+
+void LabelWidget::set_border(bool border)
+{
+    m_border = border;
+    fit();
+}
+
+void LabelWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        fit();
+    QWidget::changeEvent(event);
+}
+
+void LabelWidget::fit()
+{
+    // The old platform's face was a little narrower than its stand-ins here: a text laid out to
+    // just fit its box may need a few pixels more. The label then widens until the text fits the
+    // lines its height holds, rather than lose its end.
+    int insets = m_border ? 4 : 0;
+    int inner = m_place.width() - insets;
+    int pitch = std::max(line_metrics(font()).pitch, 1);
+    int rows = std::max(1, (m_place.height() - (m_border ? 2 : 0)) / pitch);
+    auto fits = [&](int width) {
+        QTextLayout layout(m_text);
+        QSize extent = lay_out(layout, font(), width, m_alignment);
+        return extent.width() <= width && extent.height() <= rows * pitch;
+    };
+    int needed = inner;
+    if (!fits(inner)) {
+        QTextLayout one_line(m_text);
+        int low = inner + 1;
+        int high = std::max(lay_out(one_line, font(), std::numeric_limits<int>::max() / 2, m_alignment).width(), low);
+        while (low < high) {
+            int middle = low + (high - low) / 2;
+            if (fits(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        needed = high;
+    }
+    QRect geometry = m_place;
+    int overflow = needed - inner;
+    if (overflow > 0) {
+        if (m_alignment & Qt::AlignRight)
+            geometry.setLeft(geometry.left() - overflow);
+        else if (m_alignment & Qt::AlignHCenter)
+            geometry.adjust(-overflow / 2, 0, overflow - overflow / 2, 0);
+        else
+            geometry.setRight(geometry.right() + overflow);
+    }
+    setGeometry(geometry);
+    update();
+}
+
+void LabelWidget::set_transparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+void LabelWidget::set_colour(std::optional<QColor> colour)
+{
+    m_colour = colour;
+    update();
+}
+
+QRect LabelWidget::text_box() const
+{
+    return m_border ? rect().adjusted(2, 1, -2, -1) : rect();
+}
+
+QSize LabelWidget::text_extent() const
+{
+    QTextLayout layout(m_text);
+    return lay_out(layout, font(), text_box().width(), m_alignment);
+}
+
+void LabelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_transparent)
+        painter.fillRect(rect(), palette().window());
+    if (m_border) {
+        // One line, sunken: dark above and to the left, light below and to the right.
+        QRect r = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+    QRect box = text_box();
+    QTextLayout layout(m_text);
+    lay_out(layout, font(), box.width(), m_alignment);
+    QColor colour = isEnabled() ? m_colour.value_or(palette().color(QPalette::WindowText))
+                                : palette().color(QPalette::Disabled, QPalette::WindowText);
+    painter.setPen(colour);
+    painter.setClipRect(box);
+    layout.draw(&painter, box.topLeft());
+}
+
+ShapeWidget::ShapeWidget(QWidget* parent, QColor fill)
+    : QWidget(parent)
+    , m_fill(fill)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), m_fill);
+}
+
+LineWidget::LineWidget(QWidget* parent, QColor colour)
+    : QWidget(parent)
+    , m_colour(colour)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_colour);
+    painter.drawLine(0, 0, width() - 1, height() - 1);
+}
+
+ImageWidget::ImageWidget(QWidget* parent, QPixmap picture)
+    : QWidget(parent)
+    , m_picture(std::move(picture))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageWidget::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, m_picture);
+}
+
+} // namespace tappaloo::platform::qt

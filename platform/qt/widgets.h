@@ -1,0 +1,136 @@
+#pragma once
+
+// The widgets that the renderer draws controls with, where Qt's own do not fit: a button with
+// the game's keys, the tab control, labels laid out like the old toolkit's, and the windowless
+// shapes, lines and images. None of them knows a control; the renderer feeds them.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tappaloo::platform::qt {
+
+// Enter and Return press the button on every key press, auto-repeat included; Space presses it
+// on release, as QPushButton does. Never a default button.
+class ButtonWidget final : public QPushButton {
+public:
+    explicit ButtonWidget(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Tabs of equal width in one row along the top edge and the page's frame below them. The
+// pages' controls are the widget's children, placed from its top-left corner.
+class TabWidget final : public QWidget {
+public:
+    explicit TabWidget(QWidget* parent);
+
+    void set_tabs(QStringList captions, int current);
+    void set_row_height(int pixels);
+    int row_height() const { return m_row_height; }
+    int count() const { return static_cast<int>(m_captions.size()); }
+    int current() const { return m_current; }
+    const QStringList& captions() const { return m_captions; }
+    QRect tab_rect(int index) const;
+    // Where a tab's caption is drawn inside its tab.
+    QRect caption_rect(int index) const;
+
+    // The player picked a tab, by mouse or arrow key.
+    std::function<void(int index)> on_choose;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QStringList m_captions;
+    int m_current = 0;
+    int m_row_height = 20;
+};
+
+// A label: optional single-line border, alignment, an opaque or transparent background, its own
+// colour and font. The text wraps between words (Japanese text between characters), lines
+// stacked at the em-box pitch of the font, from the top. No text is clipped: where the text
+// does not fit the lines that the label's place holds, the widget grows past its place until
+// it does (to the right, to both sides when centred, to the left when right-aligned).
+class LabelWidget final : public QWidget {
+public:
+    explicit LabelWidget(QWidget* parent);
+
+    // The place of the label in its parent, from its control.
+    void set_place(QRect place);
+    QRect place() const { return m_place; }
+    void set_text(QString text);
+    const QString& text() const { return m_text; }
+    void set_alignment(Qt::Alignment alignment);
+    void set_border(bool border);
+    void set_transparent(bool transparent);
+    void set_colour(std::optional<QColor> colour);
+
+    // The box the lines go into, and the size the laid-out lines take: the text is whole
+    // when the extent fits the box.
+    QRect text_box() const;
+    QSize text_extent() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fit();
+
+    QRect m_place;
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    bool m_border = false;
+    bool m_transparent = false;
+    std::optional<QColor> m_colour;
+};
+
+// A filled rectangle without a border.
+class ShapeWidget final : public QWidget {
+public:
+    ShapeWidget(QWidget* parent, QColor fill);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+};
+
+// A one-pixel line from the widget's top-left to its bottom-right corner (straight across
+// when the widget is one pixel high or wide).
+class LineWidget final : public QWidget {
+public:
+    LineWidget(QWidget* parent, QColor colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_colour;
+};
+
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(QWidget* parent, QPixmap picture);
+    const QPixmap& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+} // namespace tappaloo::platform::qt

@@ -1,0 +1,182 @@
+# The end-to-end helpers: a private X display with a window manager, the real binary in it,
+# real X clicks and screenshots. Source this file from a bash test script:
+#
+#   source tests/e2e/e2e_lib.sh
+#   e2e_start_display                      # Xvfb on a free display, openbox on it; sets DISPLAY
+#   e2e_start_app build/app/tappaloo       # sets E2E_APP_PID
+#   win=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10")
+#   e2e_wait_drawn "$win"                  # waits until the window's picture has settled
+#   e2e_client_geometry "$win"             # prints "X Y WIDTH HEIGHT" of the client area
+#   e2e_click_twips "$win" 7327 4267       # a real click at client coordinates in twips
+#   e2e_click_px "$win" 488 284            # ... or in pixels
+#   e2e_key "$win" Return                  # a real key press into that window
+#   e2e_screenshot shot.png                # the whole screen (ImageMagick import; xwd shows Qt dialogs black)
+#   e2e_dark_pixels shot.png X Y W H       # pixels darker than mid-grey in a box of a picture
+#   e2e_wait_exit "$E2E_APP_PID" 10        # waits for the program to end: status in $E2E_EXIT_STATUS
+#
+# Everything started here is ended by process id when the script exits (e2e_stop_all runs on
+# EXIT). Functions print errors to stderr and return non-zero; e2e_fail ends the test.
+
+E2E_PIDS=()
+E2E_WORK=${E2E_WORK:-$(mktemp -d)}
+
+e2e_log() { echo "e2e: $*" >&2; }
+e2e_fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
+
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup"
+  done
+}
+
+e2e_stop_all() {
+  local pid i
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[$i]}
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -9 "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+  done
+  E2E_PIDS=()
+}
+trap e2e_stop_all EXIT
+
+# e2e_start_display [WIDTHxHEIGHT]: Xvfb picks a free display itself (-displayfd).
+e2e_start_display() {
+  local size=${1:-1280x1024} fifo="$E2E_WORK/displayfd" display=""
+  e2e_need Xvfb openbox xdotool xwininfo import
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  read -r -t 20 display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+  rm -f "$fifo"
+  export DISPLAY=":$display"
+  export QT_QPA_PLATFORM=xcb
+  e2e_log "display $DISPLAY"
+  openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  # The window manager is up once it owns the screen's selection.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  e2e_fail "openbox did not start"
+}
+
+# e2e_start_app COMMAND [ARGS...]: sets E2E_APP_PID; output goes to $E2E_WORK/app.log.
+e2e_start_app() {
+  "$@" >"$E2E_WORK/app.log" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=("$E2E_APP_PID")
+}
+
+# e2e_wait_window PID [TITLE] [SECONDS]: prints the id of the program's visible window (with
+# that title, when given) once it is mapped.
+e2e_wait_window() {
+  local pid=$1 title=${2:-} seconds=${3:-20} id name
+  for _ in $(seq $((seconds * 10))); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      name=$(xdotool getwindowname "$id" 2>/dev/null)
+      if [ -z "$title" ] || [ "$name" = "$title" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  e2e_log "no window${title:+ \"$title\"} of process $pid"
+  return 1
+}
+
+# e2e_client_geometry WINDOW: "X Y WIDTH HEIGHT" of the client area on the screen.
+e2e_client_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+# e2e_wait_drawn WINDOW [SECONDS]: waits until the client area is drawn (not one flat colour)
+# and two pictures of it in a row are the same.
+e2e_wait_drawn() {
+  local window=$1 seconds=${2:-20} previous="" current x y w h
+  for _ in $(seq $((seconds * 5))); do
+    read -r x y w h < <(e2e_client_geometry "$window")
+    import -window root -crop "${w}x${h}+${x}+${y}" "$E2E_WORK/drawn.png" 2>/dev/null || { sleep 0.2; continue; }
+    current=$(md5sum <"$E2E_WORK/drawn.png")
+    if [ "$current" = "$previous" ] \
+      && [ "$(convert "$E2E_WORK/drawn.png" -format '%[fx:standard_deviation > 0]' info:)" = 1 ]; then
+      return 0
+    fi
+    previous=$current
+    sleep 0.2
+  done
+  e2e_log "window $window was not drawn"
+  return 1
+}
+
+# e2e_click_px WINDOW X Y: a real left click at client coordinates in pixels.
+e2e_click_px() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# e2e_click_twips WINDOW X Y: the same at client coordinates in twips (15 to a pixel).
+e2e_click_twips() {
+  e2e_click_px "$1" $(($2 / 15)) $(($3 / 15))
+}
+
+# e2e_key WINDOW KEY...: real key presses (xdotool key names: Return, space, Escape, Tab).
+e2e_key() {
+  local window=$1
+  shift
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+
+# e2e_screenshot OUT.png: the whole screen.
+e2e_screenshot() {
+  import -window root "$1"
+}
+
+# e2e_crop IN.png X Y W H OUT.png
+e2e_crop() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"
+}
+
+# e2e_dark_pixels IN.png X Y W H: the number of pixels darker than mid-grey in the box.
+e2e_dark_pixels() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% -negate \
+    -format '%[fx:round(w*h*mean)]' info:
+}
+
+# e2e_differing_pixels A.png B.png: how many pixels of two pictures of one size differ.
+e2e_differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'
+}
+
+# e2e_wait_exit PID [SECONDS]: waits for the program to end and leaves its exit status in
+# E2E_EXIT_STATUS; fails when it still runs after SECONDS. Call it directly, not inside $(...):
+# only the shell that started the program can read its status.
+e2e_wait_exit() {
+  local pid=$1 seconds=${2:-10}
+  E2E_EXIT_STATUS=""
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      E2E_EXIT_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_log "process $pid still runs after ${seconds}s"
+  return 1
+}
+
+# e2e_window_gone WINDOW: whether the window no longer exists or is no longer mapped.
+e2e_window_gone() {
+  ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}

@@ -1,0 +1,284 @@
+#include "tests/qt/qt_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+namespace tappaloo::qt_testing {
+
+using namespace platform;
+
+RealWindow::RealWindow(qt::QtRuntime& runtime, const Form& form)
+    : m_runtime(runtime)
+    , m_form(form)
+{
+}
+
+qt::FormWindow* RealWindow::window() const
+{
+    return m_runtime.window(m_form);
+}
+
+QWidget* RealWindow::widget(std::string_view name) const
+{
+    qt::FormWindow* shown = window();
+    if (!shown) {
+        ADD_FAILURE() << m_form.name() << " has no window";
+        return nullptr;
+    }
+    QString object_name = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    auto* found = shown->findChild<QWidget*>(object_name);
+    if (!found)
+        ADD_FAILURE() << "no widget for " << name << " in " << m_form.name();
+    return found;
+}
+
+namespace {
+
+template<class W>
+W* as(QWidget* widget, std::string_view name)
+{
+    auto* result = dynamic_cast<W*>(widget);
+    if (widget && !result)
+        ADD_FAILURE() << name << " is drawn by another kind of widget";
+    return result;
+}
+
+} // namespace
+
+QPushButton* RealWindow::button(std::string_view name) const
+{
+    return as<QPushButton>(widget(name), name);
+}
+
+QComboBox* RealWindow::combo(std::string_view name) const
+{
+    return as<QComboBox>(widget(name), name);
+}
+
+QProgressBar* RealWindow::bar(std::string_view name) const
+{
+    return as<QProgressBar>(widget(name), name);
+}
+
+QGroupBox* RealWindow::frame(std::string_view name) const
+{
+    return as<QGroupBox>(widget(name), name);
+}
+
+qt::LabelWidget* RealWindow::label(std::string_view name) const
+{
+    return as<qt::LabelWidget>(widget(name), name);
+}
+
+qt::TabWidget* RealWindow::tabs(std::string_view name) const
+{
+    return as<qt::TabWidget>(widget(name), name);
+}
+
+QRect RealWindow::rect_in_window(std::string_view name) const
+{
+    QWidget* w = widget(name);
+    if (!w)
+        return {};
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+void RealWindow::click(std::string_view name) const
+{
+    if (QWidget* w = widget(name))
+        click_at(name, w->rect().center());
+}
+
+void RealWindow::click_at(std::string_view name, QPoint point) const
+{
+    QWidget* w = widget(name);
+    if (!w)
+        return;
+    // Sent to the window at that place, so a disabled, hidden or covered widget or a window
+    // blocked by a modal one gets nothing, as with a real mouse.
+    QWindow* handle = w->window()->windowHandle();
+    QPoint at = w->mapTo(w->window(), point);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void RealWindow::click_tab(std::string_view name, int index) const
+{
+    if (qt::TabWidget* t = tabs(name))
+        click_at(name, t->tab_rect(index).center());
+}
+
+void RealWindow::pick(std::string_view name, int index) const
+{
+    QComboBox* box = combo(name);
+    if (!box)
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    click_at(name, arrow.center());
+    if (!wait_until([&] { return box->view()->isVisible(); })) {
+        ADD_FAILURE() << "the list of " << name << " did not open";
+        return;
+    }
+    // The list ignores a release that comes within a double-click time of its opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QAbstractItemView* view = box->view();
+    QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    wait_until([&] { return !view->isVisible(); });
+}
+
+void RealWindow::type(std::string_view name, const QString& text) const
+{
+    QComboBox* box = combo(name);
+    if (!box || !box->lineEdit()) {
+        ADD_FAILURE() << name << " takes no typing";
+        return;
+    }
+    click_at(name, box->lineEdit()->geometry().center());
+    box->lineEdit()->selectAll();
+    for (QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(box->lineEdit(), character.toLatin1());
+        } else {
+            // Full-width characters come from the input method, as a Japanese keyboard gives them.
+            QInputMethodEvent commit;
+            commit.setCommitString(character);
+            QApplication::sendEvent(box->lineEdit(), &commit);
+        }
+    }
+}
+
+void RealWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    if (qt::FormWindow* shown = window())
+        QTest::keyClick(shown->windowHandle(), key, modifiers);
+}
+
+std::string RealWindow::focused_name() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    qt::FormWindow* shown = window();
+    if (!focus || !shown)
+        return {};
+    Control* control = shown->control(focus);
+    return control ? control->name() : std::string();
+}
+
+namespace {
+
+// Watchers that have not found their modal window yet.
+int g_pending_watchers = 0;
+
+// A modal window that the test leaves open would hold the click that opened it for ever: once
+// no watcher is pending any more, it fails the test and is closed.
+void guard_left_open(QWidget& modal)
+{
+    QPointer<QWidget> left = &modal;
+    auto* guard = new QTimer(&modal);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(guard, &QTimer::timeout, guard, [=] {
+        if (!left || !left->isVisible() || QApplication::activeModalWidget() != left) {
+            guard->stop();
+            return;
+        }
+        if (g_pending_watchers > 0)
+            since->restart();
+        if (since->elapsed() < 5000)
+            return;
+        guard->stop();
+        ADD_FAILURE() << "a modal window was left open: " << left->windowTitle().toStdString();
+        if (auto* box = dynamic_cast<QMessageBox*>(left.data()))
+            box->done(QMessageBox::Ok);
+        else
+            left->close();
+    });
+    guard->start(50);
+}
+
+} // namespace
+
+void when_modal(std::function<void(QWidget& modal)> during, int timeout_ms)
+{
+    // Polls for the modal window: it opens inside a handler that the test cannot interrupt.
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* watcher = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    ++g_pending_watchers;
+    QObject::connect(watcher, &QTimer::timeout, watcher, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != before && modal->isVisible()) {
+            watcher->stop();
+            watcher->deleteLater();
+            --g_pending_watchers;
+            // The keyboard focus is the active window's: the test acts on the window as the
+            // player sees it.
+            if (!QTest::qWaitForWindowActive(modal))
+                ADD_FAILURE() << "the modal window did not become active";
+            QPointer<QWidget> open = modal;
+            during(*modal);
+            if (open)
+                guard_left_open(*open);
+            return;
+        }
+        if (started->elapsed() > timeout_ms) {
+            watcher->stop();
+            watcher->deleteLater();
+            --g_pending_watchers;
+            ADD_FAILURE() << "no modal window opened";
+        }
+    });
+    watcher->start(5);
+}
+
+void press_ok(QMessageBox& box)
+{
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    if (!ok) {
+        ADD_FAILURE() << "the message box has no OK button";
+        box.done(QMessageBox::Ok);
+        return;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+bool wait_until(const std::function<bool()>& condition, int timeout_ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeout_ms)
+            return false;
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+void process_events()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QtMainFixture::QtMainFixture()
+{
+    runtime.start(main);
+    qt::FormWindow* shown = runtime.window(main);
+    if (!shown || !QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown))
+        ADD_FAILURE() << "the main window did not come up";
+}
+
+} // namespace tappaloo::qt_testing

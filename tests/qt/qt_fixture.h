@@ -1,0 +1,96 @@
+#pragma once
+
+// Real-window tests: forms on the Qt runtime, shown offscreen, driven with real QTest mouse
+// clicks and key presses. A test binary that uses this links tappaloo_qt_test_support, whose
+// main() makes the QApplication (offscreen unless QT_QPA_PLATFORM says otherwise).
+//
+//   class MyTest : public tappaloo::qt_testing::QtMainFixture {};
+//   TEST_F(MyTest, the_toggle_locks_the_list)
+//   {
+//       ui.click("Command7");                       // a real mouse click at the widget's centre
+//       EXPECT_EQ(ui.button("Command7")->text(), "再 設 定 ！");
+//   }
+//
+// A click that opens a modal window or message box does not return until it is closed: say
+// beforehand what to do while it is open, with when_modal.
+
+#include "app/frm_Main.h"
+#include "platform/qt/qt_runtime.h"
+#include "platform/qt/widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+namespace tappaloo::qt_testing {
+
+// Finds and drives the widgets of one form's window by the names of its controls.
+class RealWindow {
+public:
+    RealWindow(platform::qt::QtRuntime& runtime, const platform::Form& form);
+
+    // The form's window while the form is loaded; nullptr afterwards.
+    platform::qt::FormWindow* window() const;
+    // The widget drawing the named control; fails the test when there is none.
+    QWidget* widget(std::string_view name) const;
+    QPushButton* button(std::string_view name) const;
+    QComboBox* combo(std::string_view name) const;
+    QProgressBar* bar(std::string_view name) const;
+    QGroupBox* frame(std::string_view name) const;
+    platform::qt::LabelWidget* label(std::string_view name) const;
+    platform::qt::TabWidget* tabs(std::string_view name) const;
+    // The named widget's rect in the window's client coordinates.
+    QRect rect_in_window(std::string_view name) const;
+
+    // A real left click at the centre of the named control's widget (or at a point of it).
+    void click(std::string_view name) const;
+    void click_at(std::string_view name, QPoint point) const;
+    // A real click on a tab of the named tab control.
+    void click_tab(std::string_view name, int index) const;
+    // Opens the named combo box's list and clicks an entry, as the player picks one.
+    void pick(std::string_view name, int index) const;
+    // Focuses the named editable combo box, selects its text and types text over it.
+    void type(std::string_view name, const QString& text) const;
+    // A key press and release sent to the window, which gives it to the focused widget.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The control whose widget has Qt's keyboard focus, by name; empty for none.
+    std::string focused_name() const;
+
+private:
+    platform::qt::QtRuntime& m_runtime;
+    const platform::Form& m_form;
+};
+
+// Runs during, once, as soon as a modal window or message box other than the ones already open
+// is up and active; it runs inside that window's event loop, while the click that opened it
+// waits. It must close the modal window (or leave it to a later when_modal) for the click to
+// return: one left open with no watcher pending fails the test after 5 s and is closed. A
+// watcher that sees no modal window gives up after timeout_ms and fails the test.
+void when_modal(std::function<void(QWidget& modal)> during, int timeout_ms = 10000);
+// Closes the open message box with a real click on its OK button.
+void press_ok(QMessageBox& box);
+// Processes events until condition holds or timeout_ms has passed; returns the condition.
+// The bound is only a safety net: tests wait for events, never for a time.
+bool wait_until(const std::function<bool()>& condition, int timeout_ms = 10000);
+// Processes the events that are due now, a few rounds, without waiting.
+void process_events();
+
+// The main window on the Qt runtime, loaded and shown offscreen as at start-up, with the focus
+// where the window opens with it.
+class QtMainFixture : public ::testing::Test {
+protected:
+    QtMainFixture();
+
+    platform::qt::QtRuntime runtime;
+    app::frm_Main main { runtime };
+    RealWindow ui { runtime, main };
+};
+
+} // namespace tappaloo::qt_testing

@@ -1,0 +1,22 @@
+# Real-window tests on the Qt runtime. Any tests/ folder can include this file and call
+#   tappaloo_add_qt_test(my_qt_tests my_test.cpp ...)
+# to build a GoogleTest binary with tests/qt/qt_fixture.h and an offscreen QApplication.
+include_guard(GLOBAL)
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(tappaloo_qt_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/qt_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cpp)
+target_link_libraries(tappaloo_qt_test_support
+    PUBLIC tappaloo_app tappaloo_qt Qt6::Test GTest::gtest
+    PRIVATE tappaloo_warnings)
+
+function(tappaloo_add_qt_test target)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE tappaloo_qt_test_support tappaloo_warnings)
+    gtest_discover_tests(${target}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt TIMEOUT 120
+        DISCOVERY_TIMEOUT 60)
+endfunction()
