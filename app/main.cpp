@@ -8,6 +8,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The desktop entry the windows belong to, for the desktop's dock and window list.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAPPALOO_APP_ID));
     tappaloo::platform::qt::QtRuntime runtime;
     tappaloo::app::frm_Main main_window(runtime);
     return runtime.run(main_window);

@@ -61,7 +61,7 @@ std::int64_t HeadlessRuntime::next_tick(const Timer& timer) const
 
 bool HeadlessRuntime::accepts_input(const Form& form) const
 {
-    if (m_ended || m_message_open || !form.loaded())
+    if (m_ended || m_open_messages > 0 || !form.loaded())
         return false;
     return m_modal.empty() || m_modal.back() == &form;
 }
@@ -141,14 +141,16 @@ void HeadlessRuntime::set_window_metrics(BorderStyle style, WindowMetrics metric
     m_metrics[style] = metrics;
 }
 
+// A timer's tick opens its box whether or not a box is open already, so boxes nest. The answer
+// gets its own copy: a box opened inside it adds to the list and may move its entries.
 void HeadlessRuntime::message_box(std::string_view text, MessageStyle style)
 {
-    TAPPALOO_ASSERT(!m_message_open, "a message box opens only from a window that takes input");
-    m_messages.push_back({ std::string(text), style, std::string(application_title) });
-    m_message_open = true;
+    Message shown { std::string(text), style, std::string(application_title) };
+    m_messages.push_back(shown);
+    ++m_open_messages;
     if (on_message)
-        on_message(m_messages.back());
-    m_message_open = false;
+        on_message(shown);
+    --m_open_messages;
 }
 
 void HeadlessRuntime::show_modal(Form& form)

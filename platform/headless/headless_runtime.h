@@ -49,9 +49,11 @@ public:
     const std::vector<Message>& messages() const { return m_messages; }
     void clear_messages() { m_messages.clear(); }
     // Runs while a message box is open (the handler that opened it waits). The test can look at
-    // the screen and move the clock; user actions are refused. Returning closes the box.
+    // the screen and move the clock; user actions are refused. Returning closes the box. A tick
+    // that comes meanwhile may open a box of its own over it, as with the platform's boxes: this
+    // then runs again for that one, inside the first.
     std::function<void(const Message&)> on_message;
-    bool message_open() const { return m_message_open; }
+    bool message_open() const { return m_open_messages > 0; }
 
     // Runs while a form is shown modally. The test plays it; if the form is still loaded when
     // this returns, it is closed by its close box.
@@ -94,7 +96,7 @@ private:
     std::uint64_t m_started = 0;
     std::map<Timer*, Schedule> m_timers;
     std::vector<Message> m_messages;
-    bool m_message_open = false;
+    int m_open_messages = 0;
     std::vector<Form*> m_modal;
     std::map<BorderStyle, WindowMetrics> m_metrics;
 };

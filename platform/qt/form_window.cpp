@@ -47,12 +47,19 @@ int to_bar_units(float value)
     return static_cast<int>(std::lround(clamped));
 }
 
+// The pictures at their sizes, and the large one enlarged pixel for pixel to two and four times
+// its size, so that a desktop that wants a large icon finds sharp pixel art, not a blur.
 QIcon make_icon(const std::string& name)
 {
     QIcon icon;
     for (int size : { 16, 32 }) {
         if (const char* const* xpm = resources::picture_xpm(name, size))
             icon.addPixmap(QPixmap(xpm));
+    }
+    if (const char* const* xpm = resources::picture_xpm(name, 32)) {
+        QPixmap large(xpm);
+        for (int factor : { 2, 4 })
+            icon.addPixmap(large.scaled(large.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     return icon;
 }
@@ -491,8 +498,13 @@ void FormWindow::apply_value(Control& control)
     if (!bar)
         return;
     auto& definition = static_cast<ProgressBar&>(control);
+    // A progress bar paints and flushes the window at once for every new value; held back, it
+    // is painted with the rest of what the click or tick changed, in one pass.
+    bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
     bar->setRange(0, std::max(to_bar_units(definition.max()), 1));
     bar->setValue(to_bar_units(definition.value()));
+    bar->setUpdatesEnabled(updates);
 }
 
 void FormWindow::apply_text(Control& control)

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_runtime.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ QtRuntime::QtRuntime()
 {
     TAPPALOO_ASSERT(QApplication::instance(), "the Qt runtime needs a QApplication");
     install_font_substitutes();
+    install_accessibility();
     // One look on every desktop, close to the one the windows were designed on.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(style);
@@ -122,6 +124,8 @@ void QtRuntime::message_box(std::string_view text, MessageStyle style)
         return;
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    // The box is named by its title, the application's; a screen reader reads its text too.
+    box.setAccessibleDescription(to_qstring(text));
     box.setWindowModality(Qt::ApplicationModal);
     if (QWidget* owner = top_window()) {
         box.winId();

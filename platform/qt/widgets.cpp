@@ -2,6 +2,7 @@
 
 #include "platform/qt/fonts.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,8 +12,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tappaloo::platform::qt {
+
+namespace {
+
+// The pixels from (x1, y1) to (x2, y2), ends included, in one colour: a line one pixel wide
+// along a row or a column. Filled as a rectangle, it covers exactly its pixels' place at any
+// scale; a pen one pixel wide would straddle two device pixels at a scale of 2.
+void fill_cells(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y2)
+{
+    QPoint from(std::min(x1, x2), std::min(y1, y2));
+    QPoint to(std::max(x1, x2), std::max(y1, y2));
+    painter.fillRect(QRect(from, to), colour);
+}
+
+} // namespace
 
 ButtonWidget::ButtonWidget(QWidget* parent)
     : QPushButton(parent)
@@ -33,6 +49,49 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
+void ButtonWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    setDown(true);
+    event->accept();
+}
+
+void ButtonWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void ButtonWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    // Dragged out, the button pops up; dragged back in, it is down again.
+    setDown(hitButton(event->position().toPoint()));
+    event->accept();
+}
+
+void ButtonWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false)) {
+        event->ignore();
+        return;
+    }
+    bool inside = isDown() && hitButton(event->position().toPoint());
+    setDown(false);
+    if (!inside) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    click();
+}
+
 TabWidget::TabWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -43,9 +102,29 @@ void TabWidget::set_tabs(QStringList captions, int current)
 {
     if (m_captions == captions && m_current == current)
         return;
-    m_captions = std::move(captions);
-    m_current = current;
+    QStringList before = std::exchange(m_captions, std::move(captions));
+    bool moved = std::exchange(m_current, current) != current;
     update();
+    if (!QAccessible::isActive())
+        return;
+    // The tabs are the first children of the tab row's interface, in their order.
+    for (int i = 0; i < count(); ++i) {
+        if (before.value(i) != m_captions[i]) {
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            renamed.setChild(i);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
+    if (moved && m_current >= 0 && m_current < count()) {
+        QAccessibleEvent selected(this, QAccessible::Selection);
+        selected.setChild(m_current);
+        QAccessible::updateAccessibility(&selected);
+        if (hasFocus()) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(m_current);
+            QAccessible::updateAccessibility(&focused);
+        }
+    }
 }
 
 void TabWidget::set_row_height(int pixels)
@@ -82,8 +161,7 @@ void TabWidget::paintEvent(QPaintEvent*)
     int bottom = height() - 1;
 
     auto line = [&](QColor colour, int x1, int y1, int x2, int y2) {
-        painter.setPen(colour);
-        painter.drawLine(x1, y1, x2, y2);
+        fill_cells(painter, colour, x1, y1, x2, y2);
     };
     line(light, 0, frame_top, right - 1, frame_top);
     line(light, 0, frame_top, 0, bottom - 1);
@@ -213,8 +291,16 @@ void LabelWidget::set_place(QRect place)
 void LabelWidget::set_text(QString text)
 {
     // A line break in a caption starts a new line, as in the old labels.
-    m_text = std::move(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
     fit();
+    // A screen reader reads the label's text as its name, and says it again when it changes.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void LabelWidget::set_alignment(Qt::Alignment alignment)
@@ -246,10 +332,16 @@ void LabelWidget::fit()
     int pitch = std::max(line_metrics(font()).pitch, 1);
     int rows = std::max(1, (m_place.height() - (m_border ? 2 : 0)) / pitch);
     auto fits = [&](int width) {
-        QTextLayout layout(m_text);
-        QSize extent = lay_out(layout, font(), width, m_alignment);
-        return extent.width() <= width && extent.height() <= rows * pitch;
+        auto layout = std::make_unique<QTextLayout>(m_text);
+        QSize extent = lay_out(*layout, font(), width, m_alignment);
+        bool whole = extent.width() <= width && extent.height() <= rows * pitch;
+        if (whole) {
+            m_layout = std::move(layout);
+            m_layout_width = width;
+        }
+        return whole;
     };
+    m_layout.reset();
     int needed = inner;
     if (!fits(inner)) {
         QTextLayout one_line(m_text);
@@ -295,13 +387,23 @@ QRect LabelWidget::text_box() const
     return m_border ? rect().adjusted(2, 1, -2, -1) : rect();
 }
 
+const QTextLayout& LabelWidget::laid_out(int width) const
+{
+    if (!m_layout || m_layout_width != width) {
+        m_layout = std::make_unique<QTextLayout>(m_text);
+        lay_out(*m_layout, font(), width, m_alignment);
+        m_layout_width = width;
+    }
+    return *m_layout;
+}
+
 QSize LabelWidget::text_extent() const
 {
     QTextLayout layout(m_text);
     return lay_out(layout, font(), text_box().width(), m_alignment);
 }
 
-void LabelWidget::paintEvent(QPaintEvent*)
+void LabelWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!m_transparent)
@@ -309,21 +411,27 @@ void LabelWidget::paintEvent(QPaintEvent*)
     if (m_border) {
         // One line, sunken: dark above and to the left, light below and to the right.
         QRect r = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        QColor dark = palette().color(QPalette::Dark);
+        QColor light = palette().color(QPalette::Light);
+        fill_cells(painter, dark, r.left(), r.top(), r.right(), r.top());
+        fill_cells(painter, dark, r.left(), r.top(), r.left(), r.bottom());
+        fill_cells(painter, light, r.left(), r.bottom(), r.right(), r.bottom());
+        fill_cells(painter, light, r.right(), r.top(), r.right(), r.bottom());
     }
     QRect box = text_box();
-    QTextLayout layout(m_text);
-    lay_out(layout, font(), box.width(), m_alignment);
+    const QTextLayout& layout = laid_out(box.width());
     QColor colour = isEnabled() ? m_colour.value_or(palette().color(QPalette::WindowText))
                                 : palette().color(QPalette::Disabled, QPalette::WindowText);
     painter.setPen(colour);
     painter.setClipRect(box);
-    layout.draw(&painter, box.topLeft());
+    // Only the lines that the region to paint touches are drawn (with room for glyphs that
+    // reach past their line).
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        QRect place = line.rect().translated(box.topLeft()).toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (event->region().intersects(place))
+            line.draw(&painter, box.topLeft());
+    }
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill)
@@ -348,6 +456,10 @@ LineWidget::LineWidget(QWidget* parent, QColor colour)
 void LineWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (width() == 1 || height() == 1) {
+        fill_cells(painter, m_colour, 0, 0, width() - 1, height() - 1);
+        return;
+    }
     painter.setPen(m_colour);
     painter.drawLine(0, 0, width() - 1, height() - 1);
 }
@@ -361,7 +473,20 @@ ImageWidget::ImageWidget(QWidget* parent, QPixmap picture)
 
 void ImageWidget::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, m_picture);
+    // Pixel art is enlarged pixel for pixel: each of its pixels stays one colour, however
+    // many screen pixels it covers.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    qreal scale = devicePixelRatioF();
+    if (scale == 1.0) {
+        painter.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    QSize device(static_cast<int>(std::lround(m_picture.width() * scale)),
+                 static_cast<int>(std::lround(m_picture.height() * scale)));
+    QPixmap enlarged = m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    enlarged.setDevicePixelRatio(scale);
+    painter.drawPixmap(0, 0, enlarged);
 }
 
 } // namespace tappaloo::platform::qt

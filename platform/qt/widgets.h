@@ -8,21 +8,33 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tappaloo::platform::qt {
 
 // Enter and Return press the button on every key press, auto-repeat included; Space presses it
-// on release, as QPushButton does. Never a default button.
+// on release, as QPushButton does. Never a default button. A mouse press or release only marks
+// the button for the next paint, where Qt's button paints and flushes the window at once for
+// each: a click and all that its handler changes are painted in one pass. The press of a
+// double click is a press like any other, so fast clicks all count.
 class ButtonWidget final : public QPushButton {
 public:
     explicit ButtonWidget(QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false; // by the left button, inside the button
 };
 
 // Tabs of equal width in one row along the top edge and the page's frame below them. The
@@ -87,6 +99,9 @@ protected:
 
 private:
     void fit();
+    // The text laid out into lines of the given width, kept until the text, font, alignment or
+    // width changes: laying text out costs more than drawing it.
+    const QTextLayout& laid_out(int width) const;
 
     QRect m_place;
     QString m_text;
@@ -94,6 +109,8 @@ private:
     bool m_border = false;
     bool m_transparent = false;
     std::optional<QColor> m_colour;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable int m_layout_width = -1;
 };
 
 // A filled rectangle without a border.

@@ -3,6 +3,7 @@
 #include "count_attack/amplification_value.h"
 #include "platform/runtime.h"
 #include "resources/texts.h"
+#include "tests/support/bad_amplification_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -287,15 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     road_name);
 
 // Texts that the toggle must refuse with the empty field's message, changing nothing.
-struct BadText {
-    std::string name;
-    std::string text;
-};
-
-void PrintTo(const BadText& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using BadText = testing_support::BadAmplificationText;
 
 std::string bad_text_name(const ::testing::TestParamInfo<BadText>& row)
 {
@@ -326,28 +319,8 @@ TEST_P(RefusedAmplification, GetsTheMessageAndChangesNothing)
     EXPECT_EQ(runtime.messages().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadTexts, RefusedAmplification,
-    ::testing::Values(BadText { "empty", "" },
-                      BadText { "ascii_blanks_only", "   " },
-                      BadText { "ideographic_blanks_only", "\u3000\u3000" },
-                      BadText { "zero", "0" },
-                      BadText { "full_width_zero", "０" },
-                      BadText { "negative", "-5" },
-                      BadText { "plus_sign", "+5" },
-                      BadText { "fraction", "1.5" },
-                      BadText { "letters", "abc" },
-                      BadText { "exponent", "1e3" },
-                      BadText { "too_large_for_the_interval", "2147483648" },
-                      BadText { "very_long_digit_string", std::string(5000, '9') },
-                      BadText { "very_long_text", std::string(100000, 'x') },
-                      BadText { "tab_before", "\t50" },
-                      BadText { "newline_after", "50\n" },
-                      BadText { "nul_inside", std::string("5\0" "0", 3) },
-                      BadText { "escape_character", "\x1b" "50" },
-                      BadText { "blank_inside", "5 0" },
-                      BadText { "invalid_utf8", "\xc3\x28" }),
-    bad_text_name);
+INSTANTIATE_TEST_SUITE_P(BadTexts, RefusedAmplification,
+                         ::testing::ValuesIn(testing_support::bad_amplification_texts()), bad_text_name);
 
 // Texts the toggle takes: the click's interval and the tick's step are the number they write.
 struct GoodText {

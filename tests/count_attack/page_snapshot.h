@@ -7,6 +7,7 @@
 #include "count_attack/page_state.h"
 #include "resources/count_attack_texts.h"
 #include "resources/texts.h"
+#include "tests/support/page_tables.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -77,33 +78,10 @@ struct Shown {
     int interval = 0;
 };
 
-// The page's state table, written out here on its own so that the page's derivation of its
-// state is checked against a separate transcription rather than against itself.
-struct StateFlags {
-    PageState state;
-    std::string_view toggle_caption;
-    bool toggle;
-    bool setting; // Combo3, Label12 and frm_Setting2
-    bool start;
-    bool stop;
-    bool reset;
-};
-
-inline constexpr StateFlags state_flags[] = {
-    { PageState::Open, texts::toggle_open, true, true, false, false, false },
-    { PageState::Ready, texts::toggle_locked, true, false, true, false, false },
-    { PageState::Running, texts::toggle_locked, false, false, true, true, false },
-    { PageState::Ended, texts::toggle_locked, false, false, false, false, true },
-};
-
 // What the page must show in the given state with the given contents.
 inline PageSnapshot expected(PageState state, const Shown& shown)
 {
-    const StateFlags* flags = nullptr;
-    for (const auto& row : state_flags) {
-        if (row.state == state)
-            flags = &row;
-    }
+    const auto* flags = testing_support::state_row(state);
     if (!flags)
         throw std::logic_error("a page snapshot is expected only in a state of the table");
     return {

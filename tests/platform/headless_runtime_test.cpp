@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tappaloo::platform::headless {
@@ -147,6 +148,32 @@ TEST_F(HeadlessRuntimeTest, an_open_message_box_blocks_every_window)
     EXPECT_EQ(runtime.messages()[0].text, "hello");
     EXPECT_EQ(runtime.messages()[0].style, MessageStyle::Exclamation);
     EXPECT_EQ(runtime.messages()[0].title, "Tappaloo");
+}
+
+// A tick that comes while a box is open may open its own box over it, as the platform's boxes
+// do; the runtime once stopped the program with an assertion instead.
+TEST_F(HeadlessRuntimeTest, a_tick_opens_its_message_box_over_an_open_one)
+{
+    form.outer.on_click = [&] { runtime.message_box("first", MessageStyle::Plain); };
+    form.timer.on_timer = [&] {
+        form.timer.set_interval(0);
+        runtime.message_box("second", MessageStyle::Critical);
+    };
+    form.timer.set_interval(50);
+    std::vector<std::string> answered;
+    runtime.on_message = [&](const Message& message) {
+        if (message.text == "first") {
+            runtime.advance(100);
+            EXPECT_TRUE(runtime.message_open()) << "the first box is still open";
+        }
+        answered.push_back(message.text);
+    };
+    ASSERT_TRUE(runtime.click(form.outer));
+    EXPECT_EQ(answered, (std::vector<std::string> { "second", "first" })) << "the inner box is answered first";
+    ASSERT_EQ(runtime.messages().size(), 2u);
+    EXPECT_EQ(runtime.messages()[1].style, MessageStyle::Critical);
+    EXPECT_FALSE(runtime.message_open());
+    EXPECT_TRUE(runtime.click(form.outer)) << "input is taken again once every box is closed";
 }
 
 TEST_F(HeadlessRuntimeTest, enter_and_space_press_the_focused_button_and_escape_nothing)

@@ -5,6 +5,7 @@
 #include "resources/texts.h"
 #include "resources/time_attack_texts.h"
 #include "tests/support/main_fixture.h"
+#include "tests/support/page_tables.h"
 #include "time_attack/page_state.h"
 
 #include <gtest/gtest.h>
@@ -45,34 +46,19 @@ protected:
     // against the row of the state expected.
     void expect_state(PageState expected)
     {
-        struct Row {
-            std::string_view caption;
-            bool toggle, settings, click, stop, reset, stopwatch_running;
-        };
-        auto row = [&]() -> Row {
-            switch (expected) {
-            case PageState::Open: return { texts::toggle_open, true, true, false, false, false, false };
-            case PageState::Ready: return { texts::toggle_locked, true, false, true, false, false, false };
-            case PageState::Running: return { texts::toggle_locked, false, false, true, true, false, true };
-            case PageState::Overflowed: return { texts::toggle_locked, false, false, true, true, false, false };
-            case PageState::Stopped: return { texts::toggle_locked, false, false, false, false, true, false };
-            case PageState::Finished: return { texts::toggle_locked, false, true, false, false, true, false };
-            case PageState::None: break;
-            }
-            ADD_FAILURE() << "no row for the state none";
-            return {};
-        }();
+        const auto* row = testing_support::state_row(expected);
+        ASSERT_NE(row, nullptr) << "no row for the state none";
         SCOPED_TRACE(std::string("expected state ") + std::string(state_name(expected)));
         EXPECT_EQ(state_name(page_state(page)), state_name(expected));
-        EXPECT_EQ(page.Command7.caption(), row.caption);
-        EXPECT_EQ(page.Command7.enabled(), row.toggle) << "Command7";
-        EXPECT_EQ(page.Combo6.enabled(), row.settings) << "Combo6";
-        EXPECT_EQ(page.Frame4.enabled(), row.settings) << "Frame4";
-        EXPECT_EQ(page.Label13.enabled(), row.settings) << "Label13";
-        EXPECT_EQ(page.Command6.enabled(), row.click) << "Command6";
-        EXPECT_EQ(page.Command4.enabled(), row.stop) << "Command4";
-        EXPECT_EQ(page.Command5.enabled(), row.reset) << "Command5";
-        EXPECT_EQ(page.Timer3.interval(), row.stopwatch_running ? stopwatch_interval : 0) << "Timer3";
+        EXPECT_EQ(page.Command7.caption(), row->toggle_caption);
+        EXPECT_EQ(page.Command7.enabled(), row->toggle) << "Command7";
+        EXPECT_EQ(page.Combo6.enabled(), row->settings) << "Combo6";
+        EXPECT_EQ(page.Frame4.enabled(), row->settings) << "Frame4";
+        EXPECT_EQ(page.Label13.enabled(), row->settings) << "Label13";
+        EXPECT_EQ(page.Command6.enabled(), row->click) << "Command6";
+        EXPECT_EQ(page.Command4.enabled(), row->stop) << "Command4";
+        EXPECT_EQ(page.Command5.enabled(), row->reset) << "Command5";
+        EXPECT_EQ(page.Timer3.interval(), row->stopwatch_running ? stopwatch_interval : 0) << "Timer3";
         if (expected == PageState::Overflowed) {
             EXPECT_GE(page.pgb_Min.value(), 10) << "pgb_Min";
         }

@@ -1,0 +1,68 @@
+// explore [--seed S] [--events N] [--seconds T] [--trace]
+//
+// Runs the randomised explorer on the headless program for N events (1000000 unless told) or
+// T seconds, whichever ends first, checking every invariant after every event. Prints the
+// number of events and of distinct screens; on a failure, the events that led to it and the
+// command that replays it, and ends with status 1. Without --seed the seed is drawn and printed.
+
+#include "tests/explore/random_explorer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <string_view>
+
+namespace {
+
+template<class T>
+bool read_number(const char* text, T& value)
+{
+    std::string_view view(text);
+    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    return error == std::errc() && end == view.data() + view.size();
+}
+
+int usage()
+{
+    std::cerr << "usage: explore [--seed S] [--events N] [--seconds T] [--trace]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tappaloo::explore::RandomOptions options;
+    options.seed = std::random_device {}();
+    options.events = 1000000;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg(argv[i]);
+        bool has_value = i + 1 < argc;
+        if (arg == "--seed" && has_value) {
+            if (!read_number(argv[++i], options.seed))
+                return usage();
+        } else if (arg == "--events" && has_value) {
+            if (!read_number(argv[++i], options.events))
+                return usage();
+        } else if (arg == "--seconds" && has_value) {
+            if (!read_number(argv[++i], options.seconds))
+                return usage();
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else {
+            return usage();
+        }
+    }
+
+    auto report = tappaloo::explore::explore_randomly(options);
+    std::cout << "explore: " << summary(report) << '\n';
+    if (report.failure) {
+        std::cout << "explore: " << failure_report(report);
+        return 1;
+    }
+    std::cout << "explore: " << report.events << " events, " << report.distinct_states
+              << " distinct screens, every invariant held after every event\n";
+    return 0;
+}

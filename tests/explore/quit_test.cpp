@@ -1,0 +1,204 @@
+// Quit at any moment, headless: Quit, the close box, and Enter or Space on the focused Quit end
+// the program at once, with no message and no timer left, whatever runs. While a message box or
+// a modal window is up, the main window takes none of them, as on the platform: the program goes
+// on, and the same Quit ends it once the box or window is closed.
+
+#include "tests/explore/world.h"
+
+#include "resources/time_attack_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tappaloo::explore {
+namespace {
+
+using platform::headless::Key;
+
+// Brings the focus to Quit with Tab, as a player does, and presses key.
+bool key_on_quit(World& w, Key key)
+{
+    for (int i = 0; i < 20 && w.main.focused() != &w.main.cmb_Close; ++i) {
+        if (!w.runtime.press_key(w.main, Key::Tab))
+            return false;
+    }
+    return w.runtime.press_key(w.main, key);
+}
+
+struct Way {
+    std::string name;
+    std::function<bool(World&)> quit;
+};
+
+void PrintTo(const Way& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::vector<Way> ways {
+    { "Quit", [](World& w) { return w.runtime.click(w.main.cmb_Close); } },
+    { "CloseBox", [](World& w) { return w.runtime.close_box(w.main); } },
+    { "EnterOnQuit", [](World& w) { return key_on_quit(w, Key::Enter); } },
+    { "SpaceOnQuit", [](World& w) { return key_on_quit(w, Key::Space); } },
+};
+
+void start_stopwatch(World& w)
+{
+    ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
+    ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 17)); // 10000
+    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
+    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+    w.runtime.advance(1000);
+}
+
+void start_gauge(World& w)
+{
+    ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
+    ASSERT_TRUE(w.runtime.type(w.main.count_page.Combo3, "200"));
+    ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_Setting2));
+    ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_Start2));
+    w.runtime.advance(1000);
+}
+
+struct Moment {
+    std::string name;
+    std::function<void(World&)> reach;
+};
+
+void PrintTo(const Moment& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::vector<Moment> moments {
+    { "RightAfterStart", [](World&) {} },
+    { "WhileTheStopwatchRuns", start_stopwatch },
+    { "WhileTheGaugeRuns", start_gauge },
+    { "WhileBothRunWithPage0InFront", [](World& w) { start_gauge(w); start_stopwatch(w); } },
+    { "WhileBothRunWithPage1InFront", [](World& w) { start_stopwatch(w); start_gauge(w); } },
+    { "AfterTheOverflow", [](World& w) { start_stopwatch(w); w.runtime.advance(6000 * 60); } },
+    { "AfterTheGaugeFilled", [](World& w) { start_gauge(w); w.runtime.advance(6000); } },
+    { "AfterStop", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.click(w.main.time_page.Command4)); } },
+};
+
+class QuitAtAnyMoment : public testing::TestWithParam<std::tuple<Moment, Way>> {};
+
+TEST_P(QuitAtAnyMoment, ends_the_program_with_no_message)
+{
+    const auto& [moment, way] = GetParam();
+    World w;
+    moment.reach(w);
+    ASSERT_FALSE(w.runtime.ended());
+    auto messages = w.runtime.messages().size();
+    w.runtime.on_message = [](const platform::headless::Message& m) { ADD_FAILURE() << "a message while quitting: " << m.text; };
+    EXPECT_TRUE(way.quit(w));
+    EXPECT_EQ(left_after_quit(w), "");
+    EXPECT_EQ(w.runtime.messages().size(), messages);
+    w.runtime.advance(1000000);
+    EXPECT_EQ(w.runtime.messages().size(), messages) << "nothing ticks after the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuitAtAnyMoment, testing::Combine(testing::ValuesIn(moments), testing::ValuesIn(ways)),
+                         [](const auto& row) { return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name; });
+
+// A box or window that is up while a measurement runs on the other page.
+struct Blocking {
+    std::string name;
+    std::function<void(World&)> reach; // what runs meanwhile
+    std::function<void(World&)> open;  // opens the box or window; returns once it is closed
+};
+
+void PrintTo(const Blocking& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::vector<Blocking> blockings {
+    { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, [](World& w) {
+         ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
+         ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_Setting2)); // the field is empty
+     } },
+    { "TimeAttackRecordWhileTheGaugeRuns", [](World& w) {
+         ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 0)); // 10
+         ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
+         start_gauge(w);
+         ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
+         for (int i = 0; i < 9; ++i)
+             ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+     },
+      [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6)); } },
+    { "OverflowMessageWithPage1InFront", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1)); },
+      [](World& w) { w.runtime.advance(6000 * 60); } },
+    { "GaugeRecordWithPage0InFront", [](World& w) { start_gauge(w); start_stopwatch(w); }, [](World& w) { w.runtime.advance(6000); } },
+    { "CountExplanationWhileTheStopwatchRuns", start_stopwatch, [](World& w) {
+         ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
+         ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_exp_Count));
+     } },
+    { "TimeExplanationWhileTheGaugeRuns", start_gauge, [](World& w) {
+         ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
+         ASSERT_TRUE(w.runtime.click(w.main.time_page.cmb_exp_Time));
+     } },
+    { "VersionWindowWhileBothRun", [](World& w) { start_stopwatch(w); start_gauge(w); },
+      [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.cmb_Ver)); } },
+};
+
+class QuitWhileABoxOrWindowIsUp : public testing::TestWithParam<Blocking> {};
+
+TEST_P(QuitWhileABoxOrWindowIsUp, is_refused_then_ends_the_program_once_it_is_closed)
+{
+    World w;
+    GetParam().reach(w);
+    int tries = 0;
+    auto try_every_way = [&] {
+        ++tries;
+        for (const auto& way : ways) {
+            EXPECT_FALSE(way.quit(w)) << way.name << " was taken";
+            EXPECT_FALSE(w.runtime.ended()) << way.name << " ended the program";
+        }
+    };
+    w.runtime.on_message = [&](const platform::headless::Message&) { try_every_way(); };
+    w.runtime.on_modal = [&](platform::Form&) { try_every_way(); };
+    GetParam().open(w);
+    ASSERT_EQ(tries, 1) << "one box or window came up";
+
+    auto messages = w.runtime.messages().size();
+    w.runtime.on_message = nullptr;
+    EXPECT_TRUE(w.runtime.click(w.main.cmb_Close));
+    EXPECT_EQ(left_after_quit(w), "");
+    EXPECT_EQ(w.runtime.messages().size(), messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn(blockings),
+                         [](const auto& row) { return row.param.name; });
+
+// A fault the random explorer found: a box that a tick opened while another box was up stopped
+// the headless program with an assertion, where the platform shows both.
+TEST(NestedMessageBoxes, the_gauge_fills_while_the_time_attack_record_is_up_and_shows_its_own_record)
+{
+    World w;
+    ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 0)); // 10
+    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
+    start_gauge(w);
+    ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+    std::vector<std::string> answered;
+    w.runtime.on_message = [&](const platform::headless::Message& m) {
+        if (answered.empty() && m.text.find("Sec.") != std::string::npos)
+            w.runtime.advance(6000); // the player waits with the record on the screen
+        answered.push_back(m.text);
+    };
+    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+    // The record came before the stopwatch's first tick, so it quotes the label's resting text.
+    EXPECT_EQ(answered, (std::vector<std::string> { "あなたの記録は 1回 です。", "あなたの記録は Total TimeSec. です。" }));
+    EXPECT_EQ(w.main.count_page.Shape2.width(), 5950);
+    EXPECT_TRUE(w.runtime.can_use(w.main.time_page.Command5)) << "the time attack waits for RESET";
+}
+
+} // namespace
+} // namespace tappaloo::explore

@@ -1,0 +1,264 @@
+// The tree that `cmake --install` leaves, staged as a package installs it: the program, a desktop
+// entry and metainfo that agree with each other and pass their validators, the icon in three
+// sizes showing its pictures pixel for pixel, and the documents.
+
+#include "resources/pictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path prefix = TAPPALOO_STAGED_PREFIX;
+const std::string app_id = TAPPALOO_APP_ID;
+const std::string games_dir = TAPPALOO_GAMESDIR;
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The keys of the [Desktop Entry] group.
+std::map<std::string, std::string> desktop_entry(const fs::path& path)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(read_text(path));
+    std::string line;
+    bool in_entry = false;
+    while (std::getline(lines, line)) {
+        if (line.starts_with('['))
+            in_entry = line == "[Desktop Entry]";
+        else if (auto equals = line.find('='); in_entry && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string output; // standard output and error together
+};
+
+ToolRun run_tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return { -1, program.toStdString() + " did not run: " + process.errorString().toStdString() };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+             process.readAll().toStdString() };
+}
+
+fs::path desktop_file() { return prefix / "share/applications" / (app_id + ".desktop"); }
+fs::path metainfo_file() { return prefix / "share/metainfo" / (app_id + ".metainfo.xml"); }
+fs::path icon_file(int size)
+{
+    auto folder = std::to_string(size) + "x" + std::to_string(size);
+    return prefix / "share/icons/hicolor" / folder / "apps" / (app_id + ".png");
+}
+
+TEST(InstalledTree, HoldsTheProgramItsDesktopFilesAndDocumentsAndNothingElse)
+{
+    const std::set<std::string> expected {
+        games_dir + "/tappaloo",
+        "share/applications/" + app_id + ".desktop",
+        "share/doc/tappaloo/changelog.gz",
+        "share/doc/tappaloo/copyright",
+        "share/icons/hicolor/16x16/apps/" + app_id + ".png",
+        "share/icons/hicolor/32x32/apps/" + app_id + ".png",
+        "share/icons/hicolor/128x128/apps/" + app_id + ".png",
+        "share/man/man6/tappaloo.6.gz",
+        "share/metainfo/" + app_id + ".metainfo.xml",
+    };
+    ASSERT_TRUE(fs::is_directory(prefix)) << prefix << " was not staged";
+    std::set<std::string> installed;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+        if (!entry.is_directory())
+            installed.insert(entry.path().lexically_relative(prefix).generic_string());
+    }
+    std::vector<std::string> missing;
+    std::vector<std::string> stray;
+    std::ranges::set_difference(expected, installed, std::back_inserter(missing));
+    std::ranges::set_difference(installed, expected, std::back_inserter(stray));
+    EXPECT_TRUE(missing.empty()) << "missing: " << testing::PrintToString(missing);
+    EXPECT_TRUE(stray.empty()) << "not expected: " << testing::PrintToString(stray);
+}
+
+TEST(InstalledTree, ProgramIsAnExecutableElfFile)
+{
+    auto program = prefix / games_dir / "tappaloo";
+    auto permissions = fs::status(program).permissions();
+    EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
+    EXPECT_EQ(read_text(program).substr(0, 4), "\x7f" "ELF");
+}
+
+TEST(InstalledTree, CompressedDocumentsCarryNoTimeStamp)
+{
+    for (const char* name : { "share/man/man6/tappaloo.6.gz", "share/doc/tappaloo/changelog.gz" }) {
+        auto bytes = read_text(prefix / name);
+        ASSERT_GE(bytes.size(), 10u) << name;
+        EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << name << " is not gzip";
+        EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << name << " has a modification time";
+    }
+}
+
+struct IconCase {
+    const char* name;
+    int size;        // of the installed file
+    int picture;     // the size of the picture it shows
+};
+
+void PrintTo(const IconCase& row, std::ostream* out) { *out << row.name; }
+
+class InstalledIcon : public testing::TestWithParam<IconCase> {};
+
+// Every pixel is the picture's pixel under it: no smoothing, no blur, the same transparency.
+TEST_P(InstalledIcon, ShowsItsPicturePixelForPixel)
+{
+    const auto& row = GetParam();
+    QImage installed(QString::fromStdString(icon_file(row.size).string()));
+    ASSERT_FALSE(installed.isNull()) << icon_file(row.size);
+    ASSERT_EQ(installed.size(), QSize(row.size, row.size));
+    QImage picture = QImage(tappaloo::resources::picture_xpm("tappaloo", row.picture))
+                         .convertToFormat(QImage::Format_ARGB32);
+    installed = installed.convertToFormat(QImage::Format_ARGB32);
+    int scale = row.size / row.picture;
+    int wrong = 0;
+    for (int y = 0; y < row.size; ++y) {
+        for (int x = 0; x < row.size; ++x) {
+            QRgb want = picture.pixel(x / scale, y / scale);
+            QRgb got = installed.pixel(x, y);
+            bool same = qAlpha(want) == qAlpha(got) && (qAlpha(want) == 0 || want == got);
+            wrong += !same;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that differ from the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
+    testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "large_32px", 32, 32 },
+                    IconCase { "large_enlarged_to_128px", 128, 32 }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopEntry, StartsTheInstalledProgramWithItsIconInTheGameMenu)
+{
+    auto keys = desktop_entry(desktop_file());
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "Tappaloo");
+    EXPECT_FALSE(keys["Name[ja]"].empty());
+    EXPECT_FALSE(keys["Comment[ja]"].empty());
+    EXPECT_EQ(keys["Exec"], "tappaloo");
+    EXPECT_TRUE(fs::exists(prefix / games_dir / keys["Exec"]));
+    EXPECT_EQ(keys["Icon"], app_id);
+    for (int size : { 16, 32, 128 })
+        EXPECT_TRUE(fs::exists(icon_file(size))) << size << " px";
+    EXPECT_TRUE(keys["Categories"].starts_with("Game;")) << keys["Categories"];
+}
+
+TEST(DesktopEntry, PassesDesktopFileValidate)
+{
+    auto run = run_tool("desktop-file-validate", { QString::fromStdString(desktop_file().string()) });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "") << "desktop-file-validate has remarks";
+}
+
+// The text of each element of the metainfo, by name; attributes as "element@attribute".
+std::multimap<std::string, std::string> metainfo_texts()
+{
+    std::multimap<std::string, std::string> texts;
+    QFile file(QString::fromStdString(metainfo_file().string()));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        auto name = xml.name().toString().toStdString();
+        for (const auto& attribute : xml.attributes())
+            texts.emplace(name + "@" + attribute.name().toString().toStdString(),
+                          attribute.value().toString().toStdString());
+        if (name == "image" || name == "id" || name == "launchable" || name == "icon"
+            || name == "binary" || name == "project_license" || name == "metadata_license")
+            texts.emplace(name, xml.readElementText().toStdString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return texts;
+}
+
+std::string first(const std::multimap<std::string, std::string>& texts, const std::string& key)
+{
+    auto it = texts.find(key);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+TEST(Metainfo, NamesTheDesktopEntryTheIconTheProgramAndThisRelease)
+{
+    auto texts = metainfo_texts();
+    auto entry = desktop_entry(desktop_file());
+    EXPECT_EQ(first(texts, "component@type"), "desktop-application");
+    EXPECT_EQ(first(texts, "id"), app_id);
+    EXPECT_EQ(first(texts, "launchable"), desktop_file().filename().string());
+    EXPECT_EQ(first(texts, "icon"), entry["Icon"]);
+    EXPECT_EQ(first(texts, "binary"), entry["Exec"]);
+    EXPECT_EQ(first(texts, "project_license"), "MIT");
+    // The newest release comes first.
+    EXPECT_EQ(first(texts, "release@version"), TAPPALOO_VERSION);
+    EXPECT_TRUE(first(texts, "image").starts_with("https://")) << "a screenshot";
+}
+
+std::vector<std::string> all(const std::multimap<std::string, std::string>& texts, const std::string& key)
+{
+    std::vector<std::string> values;
+    auto [begin, end] = texts.equal_range(key);
+    for (auto it = begin; it != end; ++it)
+        values.push_back(it->second);
+    return values;
+}
+
+// The screenshots named are the ones scripts/screenshots makes for the README, at their sizes.
+TEST(Metainfo, ShowsTheProjectsScreenshotsAtTheirSizes)
+{
+    auto texts = metainfo_texts();
+    auto images = all(texts, "image");
+    auto widths = all(texts, "image@width");
+    auto heights = all(texts, "image@height");
+    ASSERT_FALSE(images.empty());
+    ASSERT_EQ(widths.size(), images.size());
+    ASSERT_EQ(heights.size(), images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(images[i]);
+        auto file = fs::path(TAPPALOO_SOURCE_DIR) / "docs/screenshots" / fs::path(images[i]).filename();
+        QImage shot(QString::fromStdString(file.string()));
+        ASSERT_FALSE(shot.isNull()) << file << " is not a picture";
+        EXPECT_EQ(std::to_string(shot.width()), widths[i]);
+        EXPECT_EQ(std::to_string(shot.height()), heights[i]);
+    }
+}
+
+TEST(Metainfo, PassesAppstreamValidation)
+{
+    auto run = run_tool("appstreamcli",
+                        { "validate", "--no-net", QString::fromStdString(metainfo_file().string()) });
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+} // namespace
