@@ -3,7 +3,8 @@
 // every event the click posted, the repaint of what changed included. Beside it, a plain
 // QPushButton with a connected no-op slot in the same program, clicked the same way.
 //
-//   click_cost_bench [benchmark flags]       median and 99th percentile per click
+//   click_cost_bench [benchmark flags] [--tsv]  median and 99th percentile per click; with
+//                                            --tsv also "click\tWHAT\tMEDIAN_US\tP99_US\tCLICKS"
 //   click_cost_bench --callgrind=WHAT N      N clicks on WHAT (Command6, cmb_Start2 or
 //                                            QPushButton) with callgrind collecting only them
 //
@@ -200,6 +201,15 @@ const Target* find_target(const std::string& name)
     return nullptr;
 }
 
+// The figures of every run, for --tsv.
+struct Figures {
+    std::string name;
+    double median_us;
+    double p99_us;
+    long clicks;
+};
+std::vector<Figures> g_figures;
+
 void click_cost(benchmark::State& state, const Target* target)
 {
     Program& p = program();
@@ -219,6 +229,7 @@ void click_cost(benchmark::State& state, const Target* target)
     auto at = [&](double quantile) {
         return micros[std::min(micros.size() - 1, static_cast<std::size_t>(quantile * static_cast<double>(micros.size())))];
     };
+    g_figures.push_back({ target->name, at(0.5), at(0.99), static_cast<long>(micros.size()) });
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["handler_calls_per_click"] = static_cast<double>(p.handler_calls - calls_before) / static_cast<double>(micros.size());
@@ -281,8 +292,15 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
+    bool tsv = argc > 1 && std::strcmp(argv[argc - 1], "--tsv") == 0;
+    if (tsv)
+        --argc;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const Figures& figures : g_figures) {
+        if (tsv)
+            std::printf("click\t%s\t%.1f\t%.1f\t%ld\n", figures.name.c_str(), figures.median_us, figures.p99_us, figures.clicks);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "resources/texts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -22,6 +23,8 @@ QString to_qstring(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+LineMetrics measure_line_metrics(const QFont& font);
 
 } // namespace
 
@@ -50,6 +53,21 @@ QFont to_qfont(const Font& font)
 
 LineMetrics line_metrics(const QFont& font)
 {
+    // Every label asks at every layout, and reading the font's tables costs more than the
+    // layout: the answer is kept for each font.
+    static QHash<QString, LineMetrics> known;
+    QString key = font.key();
+    if (auto it = known.constFind(key); it != known.constEnd())
+        return it.value();
+    LineMetrics measured = measure_line_metrics(font);
+    known.insert(key, measured);
+    return measured;
+}
+
+namespace {
+
+LineMetrics measure_line_metrics(const QFont& font)
+{
     QFontMetricsF metrics(font);
     LineMetrics fallback { static_cast<int>(std::ceil(metrics.height())),
                            static_cast<int>(std::ceil(metrics.ascent())) };
@@ -67,5 +85,7 @@ LineMetrics line_metrics(const QFont& font)
     return { static_cast<int>(std::lround((ascender - descender + gap) * scale)),
              static_cast<int>(std::lround(ascender * scale)) };
 }
+
+} // namespace
 
 } // namespace tappaloo::platform::qt

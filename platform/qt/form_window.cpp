@@ -195,7 +195,7 @@ void FormWindow::create(Control& control)
         break;
     }
     case ControlKind::Frame:
-        widget = new QGroupBox(parent);
+        widget = new FrameWidget(parent);
         break;
     case ControlKind::CommandButton: {
         auto* button = new ButtonWidget(parent);
@@ -236,6 +236,7 @@ void FormWindow::create(Control& control)
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
         bar->setOrientation(Qt::Horizontal);
+        bar->setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*bar));
         widget = bar;
         break;
     }

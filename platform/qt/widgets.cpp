@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -30,12 +33,18 @@ void fill_cells(QPainter& painter, const QColor& colour, int x1, int y1, int x2,
 
 } // namespace
 
+bool style_paints_controls_opaque(const QWidget& widget)
+{
+    return widget.style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
 ButtonWidget::ButtonWidget(QWidget* parent)
     : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*this));
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
@@ -47,6 +56,62 @@ void ButtonWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void ButtonWidget::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
+                      .arg(static_cast<int>(option.state))
+                      .arg(static_cast<int>(option.features))
+                      .arg(option.rect.width())
+                      .arg(option.rect.height())
+                      .arg(option.palette.cacheKey())
+                      .arg(devicePixelRatioF())
+                      .arg(static_cast<int>(option.direction))
+                      .arg(reinterpret_cast<quintptr>(style()))
+        + font().key() + QLatin1Char(' ') + option.text;
+    const QPixmap& picture = m_pictures.get(key, size(), devicePixelRatioF(), [&](QPainter& painter) {
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    });
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+const QPixmap& PaintCache::get(const QString& key, QSize size, qreal scale, const std::function<void(QPainter&)>& draw)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.key == key)
+            return entry.picture;
+    }
+    Entry& entry = m_entries[m_next];
+    m_next = (m_next + 1) % static_cast<int>(m_entries.size());
+    entry.key = key;
+    entry.picture = QPixmap(size * scale);
+    entry.picture.setDevicePixelRatio(scale);
+    entry.picture.fill(Qt::transparent);
+    QPainter painter(&entry.picture);
+    draw(painter);
+    return entry.picture;
+}
+
+FrameWidget::FrameWidget(QWidget* parent)
+    : QGroupBox(parent)
+{
+}
+
+void FrameWidget::paintEvent(QPaintEvent* event)
+{
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    QRect caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    if (!event->region().intersects(caption))
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void ButtonWidget::mousePressEvent(QMouseEvent* event)
@@ -146,7 +211,7 @@ QRect TabWidget::caption_rect(int index) const
     return tab_rect(index).adjusted(4, 3, -4, -1);
 }
 
-void TabWidget::paintEvent(QPaintEvent*)
+void TabWidget::paintEvent(QPaintEvent* event)
 {
     // The classic property-sheet look: a raised page under a row of raised tabs; the tab in
     // front is two pixels taller and wider and opens into its page.
@@ -179,6 +244,10 @@ void TabWidget::paintEvent(QPaintEvent*)
         int edge = front ? std::min(r.right() + 2, right) : r.right();
         int top = front ? 0 : 2;
         int foot = front ? frame_top + 1 : frame_top - 1;
+        // A change on the page repaints the tab control behind it: a tab it does not reach
+        // is left as it is, caption and all.
+        if (!event->region().intersects(QRect(QPoint(left, top), QPoint(edge, foot))))
+            return;
         painter.fillRect(QRect(QPoint(left, top), QPoint(edge, foot)), colours.window());
         line(light, left, foot, left, top + 2);
         line(light, left + 1, top + 1, left + 1, top + 1);
@@ -280,6 +349,7 @@ LabelWidget::LabelWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LabelWidget::set_place(QRect place)
@@ -373,6 +443,8 @@ void LabelWidget::fit()
 void LabelWidget::set_transparent(bool transparent)
 {
     m_transparent = transparent;
+    // An opaque label fills its whole place: what lies behind it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !transparent);
     update();
 }
 

@@ -5,12 +5,14 @@
 // shapes, lines and images. None of them knows a control; the renderer feeds them.
 
 #include <QColor>
+#include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,28 @@ namespace tappaloo::platform::qt {
 // the button for the next paint, where Qt's button paints and flushes the window at once for
 // each: a click and all that its handler changes are painted in one pass. The press of a
 // double click is a press like any other, so fast clicks all count.
+// Whether the widget's style is the classic one, whose buttons and progress bars paint every
+// pixel of their place: Qt then paints nothing behind them, where it otherwise repaints every
+// parent under the change first.
+bool style_paints_controls_opaque(const QWidget& widget);
+
+// The pictures that the style last drew for a widget, by everything they depend on: drawing a
+// classic bevel and caption costs many times more than copying the picture.
+class PaintCache {
+public:
+    // The picture for key; drawn by draw into a transparent pixmap of that size and scale when
+    // it is not kept.
+    const QPixmap& get(const QString& key, QSize size, qreal scale, const std::function<void(QPainter&)>& draw);
+
+private:
+    struct Entry {
+        QString key;
+        QPixmap picture;
+    };
+    std::array<Entry, 4> m_entries; // pressed and not, with and without the focus
+    int m_next = 0;
+};
+
 class ButtonWidget final : public QPushButton {
 public:
     explicit ButtonWidget(QWidget* parent);
@@ -32,9 +56,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false; // by the left button, inside the button
+    PaintCache m_pictures;
+};
+
+// A captioned frame. A change inside it (a bar, a label) repaints the frame behind, and its
+// caption is drawn only when the region to paint reaches it.
+class FrameWidget final : public QGroupBox {
+public:
+    explicit FrameWidget(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Tabs of equal width in one row along the top edge and the page's frame below them. The

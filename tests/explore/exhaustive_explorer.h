@@ -1,11 +1,12 @@
 #pragma once
 
 // Breadth-first over the distinct screens of the headless program: from every screen reached,
-// every action of a fixed set is tried (clicks on every button, enabled or not; tab switches;
-// list choices including the smallest and largest target and value; typed texts; the next
-// tick of each timer; and jumps that bring long waits and long click runs to their last step),
-// with the invariants checked after each. A refused action and opening and closing a window
-// must leave the screen as it was.
+// every action of a fixed set is tried (clicks on every button, enabled or not, Quit included;
+// the close box; tab switches; list choices including the smallest and largest target and
+// value; typed texts; the next tick of each timer; and jumps that bring long waits and long click
+// runs to their last step), with the invariants checked after each, inside every message box
+// and window too. A refused action and opening and closing a window must leave the screen as it
+// was; Quit and the close box must end the program with no message and no timer left.
 
 #include "tests/explore/handler_watch.h"
 

@@ -7,7 +7,11 @@
 
 #include "tests/explore/random_explorer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -15,6 +19,43 @@
 #include <string_view>
 
 namespace {
+
+std::atomic<std::uint64_t> events_begun { 0 };
+std::uint64_t seed_in_use = 0;
+
+// Writes a number with write(2) alone, as a signal handler may.
+void write_number(std::uint64_t n)
+{
+    char digits[24];
+    int at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    (void)!write(2, digits + at, sizeof digits - static_cast<std::size_t>(at));
+}
+
+void write_text(const char* text)
+{
+    (void)!write(2, text, std::strlen(text));
+}
+
+// The project's assertion aborts: the event it stopped in and the command that replays it.
+extern "C" void stopped(int signal)
+{
+    auto event = events_begun.load(std::memory_order_relaxed);
+    write_text("explore: stopped during event ");
+    write_number(event);
+    write_text(" of seed ");
+    write_number(seed_in_use);
+    write_text("\nreplay: explore --seed ");
+    write_number(seed_in_use);
+    write_text(" --events ");
+    write_number(event);
+    write_text(" --trace\n");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 template<class T>
 bool read_number(const char* text, T& value)
@@ -56,6 +97,11 @@ int main(int argc, char** argv)
         }
     }
 
+    seed_in_use = options.seed;
+    options.progress = &events_begun;
+    std::signal(SIGABRT, stopped);
+    std::signal(SIGSEGV, stopped);
+    std::cout << "explore: seed " << options.seed << ", up to " << options.events << " events" << std::endl;
     auto report = tappaloo::explore::explore_randomly(options);
     std::cout << "explore: " << summary(report) << '\n';
     if (report.failure) {

@@ -10,12 +10,12 @@
 #include "platform/headless/headless_runtime.h"
 
 #include <bitset>
-#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tappaloo::explore {
@@ -42,7 +42,12 @@ struct Transition {
     int to;
     std::optional<platform::MessageStyle> message;
 
-    auto operator<=>(const Transition&) const = default;
+    bool operator==(const Transition&) const = default;
+    bool operator<(const Transition& other) const
+    {
+        auto key = [](const Transition& t) { return std::tuple(t.page, t.from, t.event, t.to, t.message); };
+        return key(*this) < key(other);
+    }
 };
 
 // "time attack: running --tick--> overflowed, critical message"

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -53,7 +54,7 @@ public:
                 press_ok(*box);
                 return;
             }
-            auto* window = dynamic_cast<platform::qt::FormWindow*>(modal);
+            QPointer<platform::qt::FormWindow> window = dynamic_cast<platform::qt::FormWindow*>(modal);
             if (!window || !window->form()) {
                 ADD_FAILURE() << "an unknown modal window";
                 modal->close();
@@ -74,8 +75,9 @@ public:
                 QTest::keyClick(window->windowHandle(), Qt::Key_Return);
                 break;
             }
-            // A window that a key did not close is closed by its close box.
-            if (window->isVisible() && window->form() && window->form()->loaded())
+            // The window goes once the events after its closing are done; one that a key did
+            // not close is closed by its close box.
+            if (window && window->isVisible() && window->form() && window->form()->loaded())
                 window->windowHandle()->close();
         });
     }
@@ -114,12 +116,18 @@ public:
         for (int i = 0; i < 5; ++i)
             ui.click("cmb_Start2");
         if (to_the_end) {
-            // The gauge fills about six seconds after the first click and shows the record.
-            EXPECT_TRUE(wait_until([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 20000));
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++boxes;
-                press_ok(*box);
-            }
+            // The gauge fills about six seconds after the first click, and its tick shows the
+            // record: it is answered from inside that box's event loop.
+            int before = boxes;
+            when_modal(
+                [this](QWidget& modal) {
+                    if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                        ++boxes;
+                        press_ok(*box);
+                    }
+                },
+                20000);
+            EXPECT_TRUE(wait_until([&] { return boxes > before; }, 20000)) << "the gauge did not fill";
             process_events();
         } else {
             ui.click("cmb_Stop2");

@@ -169,7 +169,9 @@ class QuitTheRealProgram : public testing::TestWithParam<std::tuple<Moment, Way>
 
 TEST_P(QuitTheRealProgram, ends_with_status_0_and_no_message)
 {
-    const auto& [moment, way] = GetParam();
+    // Not a structured binding: clang, which clang-tidy runs on, cannot capture one in a lambda.
+    const auto& moment = std::get<0>(GetParam());
+    const auto& way = std::get<1>(GetParam());
     RealProgram program;
     int status = program.run([&] {
         moment.reach(program);

@@ -48,13 +48,21 @@ const char* key_name(Key key)
     return "?";
 }
 
+// A typed text as the event log shows it: control characters in hex, long texts cut short.
 std::string quoted(const std::string& text)
 {
-    std::string shown = text.size() > 24 ? text.substr(0, 24) + "...(" + std::to_string(text.size()) + " bytes)" : text;
+    constexpr char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (unsigned char c : shown)
-        out += c < 0x20 || c == 0x7f ? "\\x" + std::to_string(c) : std::string(1, static_cast<char>(c));
-    return out + '"';
+    for (unsigned char c : text.substr(0, 24)) {
+        if (c < 0x20 || c == 0x7f)
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            out += static_cast<char>(c);
+    }
+    out += '"';
+    if (text.size() > 24)
+        out += " (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 class Explorer {
@@ -117,6 +125,8 @@ private:
     void note(std::string what)
     {
         ++m_report.events;
+        if (m_options.progress)
+            m_options.progress->store(m_report.events, std::memory_order_relaxed);
         if (m_options.trace)
             std::cerr << m_report.events << ": " << what << '\n';
         m_recent.push_back(std::to_string(m_report.events) + ": " + std::move(what));
@@ -276,6 +286,11 @@ private:
         if (pick < 340) {
             auto& button = chance(500) ? w.main.time_page.Command6 : w.main.count_page.cmb_Start2;
             auto times = 1 + below(chance(100) ? 1200 : 30);
+            // Now and then up to one click before the target, where the last click finishes.
+            const auto& left = w.main.time_page.Label14.caption();
+            if (&button == &w.main.time_page.Command6 && chance(200) && !left.empty()
+                && left.find_first_not_of("0123456789") == std::string::npos && left.size() < 6)
+                times = std::max<std::uint64_t>(1, std::stoull(left)) - 1;
             for (std::uint64_t i = 0; i < times && !done(); ++i) {
                 note("click " + button.name() + " (" + std::to_string(i + 1) + " of a run of " + std::to_string(times) + ")");
                 top_level([&] { return w.runtime.click(button); }, "click " + button.name());

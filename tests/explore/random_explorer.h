@@ -11,6 +11,7 @@
 
 #include "tests/explore/handler_watch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -24,6 +25,8 @@ struct RandomOptions {
     std::uint64_t events = 100000;
     double seconds = 0;  // above 0: stops after this long too, whichever comes first
     bool trace = false;  // every event to stderr as it happens
+    // Kept at the number of events begun, for a report if the program stops on the way.
+    std::atomic<std::uint64_t>* progress = nullptr;
 };
 
 struct RandomFailure {

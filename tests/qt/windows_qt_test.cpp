@@ -112,7 +112,9 @@ class KeysRightAfterOpening
 // The only button holds the focus from the start, and no window has a cancel button.
 TEST_P(KeysRightAfterOpening, PressTheButtonOrNothing)
 {
-    const auto& [opener, row] = GetParam();
+    // Not a structured binding: clang, which clang-tidy runs on, cannot capture one in a lambda.
+    const auto& opener = std::get<0>(GetParam());
+    const auto& row = std::get<1>(GetParam());
     open(opener, [&](qt::FormWindow& shown, Form& form) {
         RealWindow window(runtime, form);
         // The window's own focus: the application's follows once the window manager has made

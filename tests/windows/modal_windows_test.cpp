@@ -114,7 +114,9 @@ class EachWayOfClosing
 // what the button does; Esc has no cancel button to press.
 TEST_P(EachWayOfClosing, RightAfterOpening)
 {
-    const auto& [opener, way] = GetParam();
+    // Not a structured binding: clang, which clang-tidy runs on, cannot capture one in a lambda.
+    const auto& opener = std::get<0>(GetParam());
+    const auto& way = std::get<1>(GetParam());
     bool still_open_after = false;
     open(opener, [&](platform::Form& form) {
         EXPECT_EQ(way.act(runtime, form), way.closes);

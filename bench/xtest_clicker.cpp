@@ -1,0 +1,51 @@
+// Left clicks through the XTest extension, as fast as the client can send them, waiting for
+// the server as often as asked.
+//
+//   xtest_clicker X Y COUNT [SYNC_EVERY]
+//
+// Moves the pointer to X, Y on the screen and sends COUNT presses and releases. After every
+// SYNC_EVERY clicks (default 1) it waits for the server to have taken them (XSync); 0 never
+// waits until the last click. Prints "COUNT clicks in MS ms".
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: xtest_clicker X Y COUNT [SYNC_EVERY]\n");
+        return 2;
+    }
+    int x = std::atoi(argv[1]);
+    int y = std::atoi(argv[2]);
+    long count = std::atol(argv[3]);
+    long sync_every = argc == 5 ? std::atol(argv[4]) : 1;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "xtest_clicker: no X display\n");
+        return 1;
+    }
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+        std::fprintf(stderr, "xtest_clicker: the X server has no XTest\n");
+        return 1;
+    }
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    auto started = std::chrono::steady_clock::now();
+    for (long i = 1; i <= count; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        if (sync_every > 0 && i % sync_every == 0)
+            XSync(display, False);
+    }
+    XSync(display, False);
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    std::printf("%ld clicks in %.1f ms\n", count, took.count());
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,208 @@
+// Fast clicks and true ticks in the real window: a double click counts as two clicks, clicks
+// that arrive from outside at 1000 a second are all counted, and the stopwatch and the gauge
+// get every tick that has fallen due, also after the GUI thread was held up for half a second.
+// Real time only ever bounds a count here, generously: a slow machine delivers ticks late,
+// never fewer than are due once it gets round to them, and never one before it is due.
+
+#include "tests/qt/qt_fixture.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace tappaloo::qt_testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long ticks_due(Clock::time_point since, int interval_ms)
+{
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
+    return static_cast<long>(elapsed.count() / interval_ms);
+}
+
+// The GUI thread busy with something else for a while, as a long handler or a slow machine
+// would keep it.
+void block_the_gui_thread_once_after(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, Qt::PreciseTimer, qApp, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+}
+
+// Presses and releases posted to a window 1000 times a second from another thread, as a
+// window system's input arrives: while the GUI thread is busy they queue up.
+class ClickSource {
+public:
+    ClickSource(QWindow& window, QPoint at)
+        : m_window(&window)
+        , m_at(at)
+        , m_global(window.mapToGlobal(at))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~ClickSource() { stop(); }
+
+    // Returns the number of clicks sent.
+    long stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_sent;
+    }
+
+private:
+    void run()
+    {
+        auto next = Clock::now();
+        while (!m_stop) {
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+            // Queued to the GUI thread and handed to Qt there as the window system hands it a
+            // press and a release: Qt's input objects belong to that thread.
+            // The call outlives this source; it goes with the window.
+            int timestamp = static_cast<int>(++m_sent);
+            QWindow* window = m_window;
+            QPointF at = m_at;
+            QPointF global = m_global;
+            QMetaObject::invokeMethod(
+                window,
+                [window, at, global, timestamp] {
+                    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                                        Qt::NoModifier, 2 * timestamp);
+                    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                                        Qt::NoModifier, 2 * timestamp + 1);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    QWindow* m_window;
+    QPointF m_at;
+    QPointF m_global;
+    std::atomic<bool> m_stop = false;
+    std::atomic<long> m_sent = 0;
+    std::thread m_thread;
+};
+
+class ClicksAndTicksQtTest : public QtMainFixture {
+protected:
+    QPoint centre_in_window(std::string_view name) { return ui.rect_in_window(name).center(); }
+
+    void choose(platform::ComboBox& box, std::string_view entry)
+    {
+        const auto& items = box.items();
+        box.choose(static_cast<int>(std::find(items.begin(), items.end(), entry) - items.begin()));
+    }
+
+    // The ticks the stopwatch has counted, read back from its bars.
+    long stopwatch_ticks() const
+    {
+        auto& page = main.time_page;
+        long seconds = static_cast<long>(page.pgb_Min.value()) * 60 + static_cast<long>(page.pgb_Sec.value())
+                       + static_cast<long>(page.pgb_None.value());
+        return seconds * 10 + static_cast<long>(page.pgb_None2.value());
+    }
+
+    long count_attack_total() const { return std::stol(main.count_page.Label11.caption()); }
+
+    // The count attack locked with an amplification value whose first tick lies weeks away.
+    void lock_the_count_attack_for_clicks()
+    {
+        ui.click_tab("SSTab1", 1);
+        main.count_page.Combo3.set_text("2147483647");
+        ui.click("cmb_Setting2");
+        ASSERT_TRUE(main.count_page.cmb_Start2.enabled());
+    }
+
+    // Runs the event loop until the given time has passed.
+    void run_for(std::chrono::milliseconds span)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+TEST_F(ClicksAndTicksQtTest, presses_within_the_double_click_time_each_count_as_a_click)
+{
+    choose(main.time_page.Combo6, "20");
+    ui.click("Command7");
+    // Press and release one millisecond apart, as a fast player or an X client clicks: Qt makes
+    // every second press a double click.
+    QWindow* window = ui.window()->windowHandle();
+    QPoint at = centre_in_window("Command6");
+    QPointF global = window->mapToGlobal(QPointF(at));
+    int timestamp = QTest::lastMouseTimestamp + 10000;
+    for (int i = 0; i < 19; ++i) {
+        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, ++timestamp);
+        qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, ++timestamp);
+    }
+    QTest::lastMouseTimestamp = timestamp + 10000;
+    process_events();
+    EXPECT_EQ(main.time_page.Label14.caption(), "1") << "19 fast clicks leave 1 of 20";
+    EXPECT_FALSE(QApplication::activeModalWidget()) << "no record before the 20th click";
+}
+
+TEST_F(ClicksAndTicksQtTest, the_stopwatch_gets_every_tick_due_under_1000_clicks_a_second_and_after_a_blocked_gui_thread)
+{
+    choose(main.time_page.Combo6, "10000");
+    ui.click("Command7");
+    auto started = Clock::now();
+    ui.click("Command6");
+    // The stopwatch runs behind page 1, where the clicks go to the count attack.
+    lock_the_count_attack_for_clicks();
+    ClickSource clicks(*ui.window()->windowHandle(), centre_in_window("cmb_Start2"));
+    block_the_gui_thread_once_after(std::chrono::milliseconds(1500));
+    run_for(std::chrono::milliseconds(3500));
+    long due_before = ticks_due(started, 60);
+    process_events();
+    long counted = stopwatch_ticks();
+    long due_after = ticks_due(started, 60);
+    long sent = clicks.stop();
+    process_events();
+    EXPECT_GE(counted, due_before - 2) << "the ticks missed while the GUI thread was held up are delivered";
+    EXPECT_LE(counted, due_after) << "never a tick before it is due";
+    EXPECT_GE(counted, 50);
+    EXPECT_EQ(count_attack_total(), sent) << "every click that arrived was counted";
+    EXPECT_GE(sent, 1000);
+}
+
+TEST_F(ClicksAndTicksQtTest, the_gauge_with_10_fills_on_its_599th_tick_when_that_tick_is_due_under_clicks_and_a_blocked_gui_thread)
+{
+    ui.click_tab("SSTab1", 1);
+    choose(main.count_page.Combo3, "10");
+    ui.click("cmb_Setting2");
+    long due_at_fill = -1;
+    Clock::time_point started_at;
+    when_modal(
+        [&](QWidget& box) {
+            due_at_fill = ticks_due(started_at, 10);
+            press_ok(dynamic_cast<QMessageBox&>(box));
+        },
+        20000);
+    std::unique_ptr<ClickSource> clicks;
+    // The first click starts the gauge; the rest arrive from outside until the gauge is full.
+    QTimer::singleShot(0, qApp, [&] { clicks = std::make_unique<ClickSource>(*ui.window()->windowHandle(), centre_in_window("cmb_Start2")); });
+    block_the_gui_thread_once_after(std::chrono::milliseconds(2000));
+    started_at = Clock::now();
+    ui.click("cmb_Start2");
+    ASSERT_TRUE(wait_until([&] { return due_at_fill >= 0; }, 20000));
+    long sent = clicks ? clicks->stop() : 0;
+    process_events();
+    EXPECT_GE(due_at_fill, 599) << "the gauge is never full before its 599th tick is due";
+    EXPECT_LE(due_at_fill, 599 + 25) << "the ticks missed while the GUI thread was held up are delivered at once";
+    EXPECT_EQ(main.count_page.Shape2.width(), 5950);
+    EXPECT_GE(count_attack_total(), 1000) << "the clicks before the gauge filled were counted";
+    EXPECT_LE(count_attack_total(), sent + 1);
+}
+
+} // namespace
+} // namespace tappaloo::qt_testing
