@@ -54,7 +54,14 @@ bare_window() { # NAME SYNC_EVERY [openbox]
   sleep 1
   # Where the window is now: a window manager may have moved it since it was first drawn.
   read -r _ _ _ id < <(grep ready "$out")
-  [ -n "$id" ] || { echo "x_input_bench: the bare window did not come up" >&2; stop_all; return 1; }
+  if [ -z "$id" ]; then
+    echo "x_input_bench: the bare window did not come up" >&2
+    exec 7>&-
+    wait "$counter_pid"
+    printf 'clicks\t%s\t(no window)\t10000\t0\n' "$name"
+    stop_all
+    return 0
+  fi
   read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                                              END { print x + 100, y + 100 }')
   sent=$("$clicker" "$x" "$y" 10000 "$sync")

@@ -3,6 +3,7 @@
 #
 #   source tests/e2e/e2e_lib.sh
 #   e2e_start_display                      # Xvfb on a free display, openbox on it; sets DISPLAY
+#                                          # (E2E_NO_WINDOW_MANAGER=1: no openbox)
 #   e2e_start_app build/app/tappaloo       # sets E2E_APP_PID
 #   win=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10")
 #   e2e_wait_drawn "$win"                  # waits until the window's picture has settled
@@ -57,6 +58,9 @@ e2e_start_display() {
   export DISPLAY=":$display"
   export QT_QPA_PLATFORM=xcb
   e2e_log "display $DISPLAY"
+  # openbox's default press binding grabs the pointer at every press on a client window and
+  # loses fast clicks; a test that counts clicks sets E2E_NO_WINDOW_MANAGER=1.
+  [ "${E2E_NO_WINDOW_MANAGER:-0}" = 1 ] && return 0
   openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   # The window manager is up once it owns the screen's selection.

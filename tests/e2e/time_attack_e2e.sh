@@ -28,6 +28,8 @@ tens_row=1747
 ones_row=2107
 target_row=13 # "1000" in the list
 
+# Every click is counted, so no window manager may grab the pointer at a press.
+E2E_NO_WINDOW_MANAGER=1
 e2e_start_display
 e2e_start_app "$app"
 win=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10") || e2e_fail "the main window did not open"
