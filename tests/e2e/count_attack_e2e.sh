@@ -8,23 +8,13 @@
 # The screenshots stay in OUTPUT_DIR: ready.png, early.png, mid.png (the gauge part-way),
 # record.png (the record message open) and reset.png.
 set -u
-app=$1
-out=${2:-$(mktemp -d)}
-mkdir -p "$out"
-E2E_WORK=$out
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/tappaloo_lib.sh"
+e2e_begin "$@"
 
-# Places on page 1, in twips from the client area's top-left corner (the tab control is there).
-count_tab=(4871 150)      # the right half of the tab row
-combo3=(1400 4230)        # the edit part of the amplification field
-toggle=(3727 4207)        # cmb_Setting2
-click_button=(4987 2287)  # cmb_Start2
-reset_button=(5707 3547)  # cmb_Reset2
 # A row through the middle of the gauge bar, which starts 263 twips in and 927 down.
 bar_left=263
 bar_row=927
-# Rows through the middle of the three digit bars, which start 960 twips in and are 2415 wide.
-digit_left=960
+# Rows through the middle of the three digit bars, in twips.
 hundreds_row=1747
 tens_row=2347
 ones_row=2947
@@ -33,70 +23,49 @@ full_bar_px=$(((5950 + 7) / 15))
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 e2e_start_display
-e2e_start_app "$app"
-win=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10") || e2e_fail "the main window did not open"
-read -r cx cy _ _ < <(e2e_client_geometry "$win")
+e2e_open_main_window
 
 # How many pixels of the bar's colour lie on the gauge row of a screenshot.
 bar_px() {
   local shot=$1 colour=$2
-  convert "$shot" -crop "420x1+$((cx + bar_left / 15 - 2))+$((cy + bar_row / 15))" +repage -depth 8 txt:- \
-    | grep -ci " $colour "
-}
-# How many pixels of a digit bar's fill colour lie on a row through that bar.
-digit_px() {
-  local shot=$1 colour=$2 row=$3
-  convert "$shot" -crop "$((2415 / 15))x1+$((cx + digit_left / 15))+$((cy + row / 15))" +repage -depth 8 txt:- \
-    | grep -ci " $colour "
-}
-# The colour of one pixel of a screenshot, at client coordinates in twips.
-colour_at() {
-  convert "$1" -crop "1x1+$((cx + $2 / 15))+$((cy + $3 / 15))" +repage -depth 8 txt:- \
-    | awk 'NR == 2 { print $3 }'
-}
-record_window() {
-  xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name '^Tappaloo$' 2>/dev/null | head -n 1
+  convert "$shot" -crop "420x1+$((E2E_MAIN_X + bar_left / 15 - 2))+$((E2E_MAIN_Y + bar_row / 15))" +repage \
+    -depth 8 txt:- | grep -ci " $colour "
 }
 
-e2e_click_twips "$win" "${count_tab[@]}"
+e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.5
-e2e_click_twips "$win" "${combo3[@]}"
+e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
 xdotool type --delay 50 200
 sleep 0.2
-e2e_click_twips "$win" "${toggle[@]}"
+e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
 sleep 0.5
-e2e_screenshot "$out/ready.png"
-[ -z "$(record_window)" ] || e2e_fail "a message came up at the toggle: \"200\" was refused"
+e2e_screenshot "$E2E_WORK/ready.png"
+[ -z "$(e2e_message_box)" ] || e2e_fail "a message came up at the toggle: \"200\" was refused"
 
 # Twenty clicks, the first of which starts the gauge at 200 ms a tick; all of them land well
 # before the gauge's end, so the record is 20.
-xdotool mousemove --window "$win" $((${click_button[0]} / 15)) $((${click_button[1]} / 15))
+xdotool mousemove --window "$E2E_MAIN" $((${count_click[0]} / 15)) $((${count_click[1]} / 15))
 started=$(now_ms)
 xdotool click --repeat 20 --delay 100 1
-e2e_screenshot "$out/early.png"
+e2e_screenshot "$E2E_WORK/early.png"
 sleep 1
 mid_from=$(($(now_ms) - started))
-e2e_screenshot "$out/mid.png"
+e2e_screenshot "$E2E_WORK/mid.png"
 mid_to=$(($(now_ms) - started))
 
-box=""
-for _ in $(seq 150); do
-  box=$(record_window)
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+box=$(e2e_wait_message_box 8)
 ended_at=$(($(now_ms) - started))
 [ -n "$box" ] || e2e_fail "no record message within $ended_at ms"
 sleep 0.3
-e2e_screenshot "$out/record.png"
+e2e_screenshot "$E2E_WORK/record.png"
 
-bar=$(colour_at "$out/record.png" 400 $bar_row)
-background=$(colour_at "$out/ready.png" 400 $bar_row)
+bar=$(e2e_colour_at "$E2E_WORK/record.png" 400 $bar_row)
+background=$(e2e_colour_at "$E2E_WORK/ready.png" 400 $bar_row)
 [ "$bar" != "$background" ] || e2e_fail "the full gauge shows no bar: $bar"
-ready_px=$(bar_px "$out/ready.png" "$bar")
-early_px=$(bar_px "$out/early.png" "$bar")
-mid_px=$(bar_px "$out/mid.png" "$bar")
-full_px=$(bar_px "$out/record.png" "$bar")
+ready_px=$(bar_px "$E2E_WORK/ready.png" "$bar")
+early_px=$(bar_px "$E2E_WORK/early.png" "$bar")
+mid_px=$(bar_px "$E2E_WORK/mid.png" "$bar")
+full_px=$(bar_px "$E2E_WORK/record.png" "$bar")
 e2e_log "bar $bar: ${ready_px}px ready, ${early_px}px early, ${mid_px}px at ${mid_from}-${mid_to}ms, ${full_px}px at the end (${ended_at}ms)"
 
 [ "$ready_px" -le 1 ] || e2e_fail "the bar is ${ready_px}px wide before the first click"
@@ -115,24 +84,23 @@ high_px=$(((15 + 200 * (mid_to / 200 + 1)) / 15))
 
 # Twenty clicks counted: the tens bar at 2 of 10, the other two empty. The record message
 # quotes the same total.
-fill=$(colour_at "$out/mid.png" $((digit_left + 120)) $tens_row)
-empty=$(colour_at "$out/mid.png" $((digit_left + 120)) $ones_row)
+fill=$(e2e_colour_at "$E2E_WORK/mid.png" $((digit_left + 120)) $tens_row)
+empty=$(e2e_colour_at "$E2E_WORK/mid.png" $((digit_left + 120)) $ones_row)
 [ "$fill" != "$empty" ] || e2e_fail "the tens bar shows no fill after 20 clicks"
-tens_px=$(digit_px "$out/mid.png" "$fill" $tens_row)
-ones_px=$(digit_px "$out/mid.png" "$fill" $ones_row)
-hundreds_px=$(digit_px "$out/mid.png" "$fill" $hundreds_row)
+tens_px=$(e2e_digit_px "$E2E_WORK/mid.png" "$fill" $tens_row)
+ones_px=$(e2e_digit_px "$E2E_WORK/mid.png" "$fill" $ones_row)
+hundreds_px=$(e2e_digit_px "$E2E_WORK/mid.png" "$fill" $hundreds_row)
 e2e_log "digit bars after 20 clicks: hundreds ${hundreds_px}px, tens ${tens_px}px, ones ${ones_px}px"
 [ "$ones_px" -eq 0 ] && [ "$hundreds_px" -eq 0 ] || e2e_fail "the ones or hundreds bar is not empty"
 [ "$tens_px" -ge 16 ] && [ "$tens_px" -le 48 ] || e2e_fail "the tens bar is not at 2 of 10"
 
 # The message's OK button takes Enter; then the page can be reset.
 e2e_key "$box" Return
-for _ in $(seq 50); do e2e_window_gone "$box" && break; sleep 0.1; done
-e2e_window_gone "$box" || e2e_fail "the record message did not close"
-e2e_click_twips "$win" "${reset_button[@]}"
+e2e_wait_gone "$box" || e2e_fail "the record message did not close"
+e2e_click_twips "$E2E_MAIN" "${count_reset[@]}"
 sleep 0.5
-e2e_screenshot "$out/reset.png"
-reset_px=$(bar_px "$out/reset.png" "$bar")
+e2e_screenshot "$E2E_WORK/reset.png"
+reset_px=$(bar_px "$E2E_WORK/reset.png" "$bar")
 [ "$reset_px" -eq 0 ] || e2e_fail "after RESET the bar is still ${reset_px}px wide"
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $out"
+e2e_log "passed; screenshots in $E2E_WORK"

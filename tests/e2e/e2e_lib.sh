@@ -2,6 +2,7 @@
 # real X clicks and screenshots. Source this file from a bash test script:
 #
 #   source tests/e2e/e2e_lib.sh
+#   e2e_begin "$@"                         # the program (E2E_APP) and the output folder (E2E_WORK)
 #   e2e_start_display                      # Xvfb on a free display, openbox on it; sets DISPLAY
 #                                          # (E2E_NO_WINDOW_MANAGER=1: no openbox)
 #   e2e_start_app build/app/tappaloo       # sets E2E_APP_PID
@@ -14,12 +15,22 @@
 #   e2e_screenshot shot.png                # the whole screen (ImageMagick import; xwd shows Qt dialogs black)
 #   e2e_dark_pixels shot.png X Y W H       # pixels darker than mid-grey in a box of a picture
 #   e2e_wait_exit "$E2E_APP_PID" 10        # waits for the program to end: status in $E2E_EXIT_STATUS
+#   e2e_wait_gone "$win" || e2e_fail ...   # waits for a window to close
+#   e2e_frame_extents "$win"               # prints "LEFT RIGHT TOP BOTTOM" of the frame openbox draws
+#   e2e_window_screenshot "$win" screen.png window.png # the screen, and the window with its frame
+#
+# tappaloo_lib.sh adds the helpers that know the program's windows and sources this file.
 #
 # Everything started here is ended by process id when the script exits (e2e_stop_all runs on
 # EXIT). Functions print errors to stderr and return non-zero; e2e_fail ends the test.
 
 E2E_PIDS=()
-E2E_WORK=${E2E_WORK:-$(mktemp -d)}
+# Logs and work files go to E2E_WORK: a fresh folder unless the script names one, by setting
+# E2E_WORK before sourcing this file or with e2e_begin.
+if [ -z "${E2E_WORK:-}" ]; then
+  E2E_WORK=$(mktemp -d)
+  E2E_FRESH_WORK=$E2E_WORK
+fi
 
 e2e_log() { echo "e2e: $*" >&2; }
 e2e_fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
@@ -29,6 +40,19 @@ e2e_need() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup"
   done
+}
+
+# e2e_begin APP [OUTPUT_DIR] [...]: takes the arguments every test script starts with. The
+# program goes to E2E_APP; OUTPUT_DIR, made if missing, becomes E2E_WORK, so that screenshots
+# and logs stay there for looking at (with none, they stay in the fresh folder). Further
+# arguments are the script's own.
+e2e_begin() {
+  E2E_APP=${1:?"usage: $0 PATH/TO/tappaloo [OUTPUT_DIR]"}
+  [ -n "${2:-}" ] || return 0
+  # The fresh folder made at sourcing is still empty and no longer needed.
+  [ "$E2E_WORK" = "${E2E_FRESH_WORK:-}" ] && rmdir "$E2E_WORK" 2>/dev/null
+  E2E_WORK=$2
+  mkdir -p "$E2E_WORK"
 }
 
 e2e_stop_all() {
@@ -49,7 +73,7 @@ trap e2e_stop_all EXIT
 # e2e_start_display [WIDTHxHEIGHT]: Xvfb picks a free display itself (-displayfd).
 e2e_start_display() {
   local size=${1:-1280x1024} fifo="$E2E_WORK/displayfd" display=""
-  e2e_need Xvfb openbox xdotool xwininfo import
+  e2e_need Xvfb xdotool xwininfo xprop import convert compare
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
@@ -57,10 +81,14 @@ e2e_start_display() {
   rm -f "$fifo"
   export DISPLAY=":$display"
   export QT_QPA_PLATFORM=xcb
-  e2e_log "display $DISPLAY"
   # openbox's default press binding grabs the pointer at every press on a client window and
   # loses fast clicks; a test that counts clicks sets E2E_NO_WINDOW_MANAGER=1.
-  [ "${E2E_NO_WINDOW_MANAGER:-0}" = 1 ] && return 0
+  if [ "${E2E_NO_WINDOW_MANAGER:-0}" = 1 ]; then
+    e2e_log "display $DISPLAY, no window manager"
+    return 0
+  fi
+  e2e_log "display $DISPLAY"
+  e2e_need openbox
   openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   # The window manager is up once it owns the screen's selection.
@@ -183,4 +211,32 @@ e2e_wait_exit() {
 # e2e_window_gone WINDOW: whether the window no longer exists or is no longer mapped.
 e2e_window_gone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# e2e_wait_gone WINDOW [SECONDS]: waits until the window is gone; fails when it is still up
+# after SECONDS.
+e2e_wait_gone() {
+  local window=$1 seconds=${2:-5}
+  for _ in $(seq $((seconds * 10))); do
+    e2e_window_gone "$window" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# e2e_frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM", the widths of the frame the window manager
+# draws around the client area.
+e2e_frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | tr -s ' '
+  echo
+}
+
+# e2e_window_screenshot WINDOW SCREEN.png WINDOW.png: the whole screen, and the window with its
+# frame cut out of it.
+e2e_window_screenshot() {
+  local window=$1 x y w h left right top bottom
+  read -r x y w h < <(e2e_client_geometry "$window")
+  read -r left right top bottom < <(e2e_frame_extents "$window")
+  e2e_screenshot "$2"
+  e2e_crop "$2" $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom)) "$3"
 }

@@ -8,37 +8,15 @@
 #
 #   quit_e2e.sh PATH/TO/tappaloo [OUTPUT_DIR]
 set -u
-app=$1
-out=${2:-$(mktemp -d)}
-mkdir -p "$out"
-E2E_WORK=$out
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
-
-main_title="Tappaloo!  - Version 1.10"
-version_title="バージョン情報"
-# Places in twips from the main window's client area.
-combo6=(5587 3390)
-toggle=(5227 3847)
-click_button=(1447 3727)
-count_tab=(4871 150)
-combo3=(1627 4230)
-setting2=(3727 4207)
-start2=(4987 2287)
-version_button=(7327 3787)
-ok_button=(4387 307) # in the version window
+source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
+e2e_begin "$@"
 
 # A real click on the close button at the right end of the window's title bar.
 click_close_box() {
   local window=$1 x y w h left right top bottom
   read -r x y w h < <(e2e_client_geometry "$window")
-  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | tr -s ' ')
+  read -r left right top bottom < <(e2e_frame_extents "$window")
   xdotool mousemove $((x + w + right - 12)) $((y - top / 2)) click 1
-}
-
-start() {
-  e2e_start_app "$app"
-  win=$(e2e_wait_window "$E2E_APP_PID" "$main_title") || e2e_fail "$1: the main window did not open"
-  e2e_wait_drawn "$win" || e2e_fail "$1: the main window was not drawn"
 }
 
 expect_end() {
@@ -54,87 +32,74 @@ expect_running() {
 }
 
 run_stopwatch() {
-  e2e_click_twips "$win" "${combo6[@]}"
-  sleep 0.5
-  xdotool key Home Return
-  sleep 0.3
-  e2e_click_twips "$win" "${toggle[@]}"
-  sleep 0.3
-  e2e_click_twips "$win" "${click_button[@]}"
+  e2e_set_time_target Home
+  e2e_click_twips "$E2E_MAIN" "${time_click[@]}"
   sleep 0.5
 }
 
 run_gauge() {
-  e2e_click_twips "$win" "${count_tab[@]}"
+  e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
   sleep 0.3
-  e2e_click_twips "$win" "${combo3[@]}"
+  e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
   xdotool type --delay 20 200
-  e2e_click_twips "$win" "${setting2[@]}"
+  e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
   sleep 0.3
-  e2e_click_twips "$win" "${start2[@]}"
+  e2e_click_twips "$E2E_MAIN" "${count_click[@]}"
   sleep 0.5
 }
 
-message_window() {
-  xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name '^Tappaloo$' 2>/dev/null | head -n 1
-}
-
 # Qt notes a missing runtime directory on its output; the program itself writes nothing.
-export XDG_RUNTIME_DIR="$out/runtime"
+export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 e2e_start_display
 
-start right_after_start
-click_close_box "$win"
+e2e_open_main_window right_after_start
+click_close_box "$E2E_MAIN"
 expect_end right_after_start
 
-start while_the_stopwatch_runs
+e2e_open_main_window while_the_stopwatch_runs
 run_stopwatch
-e2e_screenshot "$out/stopwatch_running.png"
-click_close_box "$win"
+e2e_screenshot "$E2E_WORK/stopwatch_running.png"
+click_close_box "$E2E_MAIN"
 expect_end while_the_stopwatch_runs
 
-start while_the_gauge_runs
+e2e_open_main_window while_the_gauge_runs
 run_gauge
-e2e_screenshot "$out/gauge_running.png"
-click_close_box "$win"
+e2e_screenshot "$E2E_WORK/gauge_running.png"
+click_close_box "$E2E_MAIN"
 expect_end while_the_gauge_runs
 
-start while_the_version_window_is_up
+e2e_open_main_window while_the_version_window_is_up
 run_stopwatch
-e2e_click_twips "$win" "${version_button[@]}"
-ver=$(e2e_wait_window "$E2E_APP_PID" "$version_title" 10) || e2e_fail "the version window did not open"
+e2e_click_twips "$E2E_MAIN" "${version_button[@]}"
+ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || e2e_fail "the version window did not open"
 sleep 0.5
-click_close_box "$win"
+click_close_box "$E2E_MAIN"
 expect_running while_the_version_window_is_up
 e2e_window_gone "$ver" && e2e_fail "the version window went away"
-e2e_screenshot "$out/version_window_up.png"
-e2e_click_twips "$ver" "${ok_button[@]}"
-for _ in $(seq 50); do e2e_window_gone "$ver" && break; sleep 0.1; done
-e2e_window_gone "$ver" || e2e_fail "OK did not close the version window"
+e2e_screenshot "$E2E_WORK/version_window_up.png"
+e2e_click_twips "$ver" "${version_ok[@]}"
+e2e_wait_gone "$ver" || e2e_fail "OK did not close the version window"
 sleep 0.3
-e2e_screenshot "$out/version_window_closed.png"
-click_close_box "$win"
+e2e_screenshot "$E2E_WORK/version_window_closed.png"
+click_close_box "$E2E_MAIN"
 expect_end while_the_version_window_is_up
 
-start while_a_count_attack_message_is_up
+e2e_open_main_window while_a_count_attack_message_is_up
 run_stopwatch
-e2e_click_twips "$win" "${count_tab[@]}"
+e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.3
-e2e_click_twips "$win" "${setting2[@]}" # the field is empty
-box=""
-for _ in $(seq 50); do box=$(message_window); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || e2e_fail "the count attack's message did not come up"
-click_close_box "$win"
+e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}" # the field is empty
+box=$(e2e_wait_message_box) || e2e_fail "the count attack's message did not come up"
+click_close_box "$E2E_MAIN"
 expect_running while_a_count_attack_message_is_up
-e2e_screenshot "$out/message_up.png"
+e2e_screenshot "$E2E_WORK/message_up.png"
 e2e_key "$box" Return
-for _ in $(seq 50); do e2e_window_gone "$box" && break; sleep 0.1; done
-e2e_window_gone "$box" || e2e_fail "Return did not close the message"
+e2e_wait_gone "$box" || e2e_fail "Return did not close the message"
 sleep 0.3
-click_close_box "$win"
+click_close_box "$E2E_MAIN"
 expect_end while_a_count_attack_message_is_up
 
-e2e_log "passed; screenshots in $out"
+e2e_log "passed; screenshots in $E2E_WORK"

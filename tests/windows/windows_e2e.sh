@@ -8,22 +8,10 @@
 #
 # The screenshots stay in OUTPUT_DIR: version.png, explanation_time.png, explanation_count.png.
 set -u
-app=$1
-out=${2:-$(mktemp -d)}
-mkdir -p "$out"
-E2E_WORK=$out
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
+e2e_begin "$@"
 
-main_title="Tappaloo!  - Version 1.10"
-version_title="バージョン情報"
-explanation_title="誰にでも簡単に測定できる簡単な説明(^^;"
-
-# Places in twips from the top-left corner of a client area.
-version_button=(7327 3787)     # cmb_Ver
-explanation_button=(5700 4260) # cmb_exp_Time on page 0, cmb_exp_Count on page 1
-count_tab=(4871 150)
-ok_button=(4387 307)           # frm_Ver's Command1
-close_button=(4567 3967)       # frm_Exp's Command1
+close_button=(4567 3967) # frm_Exp's Command1, in twips from its client area
 
 # How many pixels of a screenshot's box, in client pixels of a window at cx, cy, are clearly of
 # a colour: red, blue or yellow outweighing the other channels by half their range, so that the
@@ -39,74 +27,71 @@ colour_pixels() {
     -format '%[fx:round(w*h*mean)]' info:
 }
 
-wait_gone() {
-  for _ in $(seq 50); do e2e_window_gone "$1" && return 0; sleep 0.1; done
-  return 1
+# open_window NAME TITLE BUTTON_X BUTTON_Y: clicks the main window's button at the place in twips
+# and waits for the window with that title to open and grow. Leaves its id in $opened and its
+# client area's place and size in cx, cy, cw, ch.
+open_window() {
+  local name=$1 title=$2
+  e2e_click_twips "$E2E_MAIN" "$3" "$4"
+  opened=$(e2e_wait_window "$E2E_APP_PID" "$title" 10) || e2e_fail "the $name did not open"
+  sleep 0.5
+  read -r cx cy cw ch < <(e2e_client_geometry "$opened")
+  e2e_log "$name client $cx $cy $cw × $ch"
 }
 
 e2e_start_display
-e2e_start_app "$app"
-main=$(e2e_wait_window "$E2E_APP_PID" "$main_title") || e2e_fail "the main window did not open"
+e2e_open_main_window
 
 # The version window.
-e2e_click_twips "$main" "${version_button[@]}"
-ver=$(e2e_wait_window "$E2E_APP_PID" "$version_title" 10) || e2e_fail "the version window did not open"
-sleep 0.5
-read -r cx cy cw ch < <(e2e_client_geometry "$ver")
-e2e_log "version window client $cx $cy $cw × $ch"
+open_window "version window" "$E2E_VERSION_TITLE" "${version_button[@]}"
+ver=$opened
 [ "$cx $cy" = "173 197" ] || e2e_fail "the version window's client area is at $cx, $cy, not 173, 197 (2595, 2955 twips)"
-read -r fl fr ft fb < <(xprop -id "$ver" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | tr -s ' ')
+read -r fl fr ft fb < <(e2e_frame_extents "$ver")
 ow=$((cw + fl + fr)) oh=$((ch + ft + fb))
 e2e_log "version window outer $ow × $oh (frame $fl $fr $ft $fb)"
 # The first sizes above 5025 × 1950 twips (335 × 130 px) that steps of 100 twips reach.
 ((ow > 335 && ow <= 342)) || e2e_fail "the version window's outer width is $ow px"
 ((oh > 130 && oh <= 137)) || e2e_fail "the version window's outer height is $oh px"
-e2e_screenshot "$out/version.png"
-e2e_crop "$out/version.png" $((cx - fl)) $((cy - ft)) "$ow" "$oh" "$out/version_window.png"
-red=$(colour_pixels "$out/version.png" 8 56 17 17 red)
-blue=$(colour_pixels "$out/version.png" 8 80 17 17 blue)
+e2e_window_screenshot "$ver" "$E2E_WORK/version.png" "$E2E_WORK/version_window.png"
+red=$(colour_pixels "$E2E_WORK/version.png" 8 56 17 17 red)
+blue=$(colour_pixels "$E2E_WORK/version.png" 8 80 17 17 blue)
 e2e_log "postal mark: $red red pixels; at-mark: $blue blue pixels"
 ((red >= 10)) || e2e_fail "the red postal mark does not show"
 ((blue >= 10)) || e2e_fail "the blue at-mark does not show"
-icon_red=$(colour_pixels "$out/version.png" 8 8 32 32 red)
-icon_yellow=$(colour_pixels "$out/version.png" 8 8 32 32 yellow)
+icon_red=$(colour_pixels "$E2E_WORK/version.png" 8 8 32 32 red)
+icon_yellow=$(colour_pixels "$E2E_WORK/version.png" 8 8 32 32 yellow)
 ((icon_red >= 30 && icon_yellow >= 30)) || e2e_fail "the icon does not show its bursts ($icon_red red, $icon_yellow yellow)"
 e2e_key "$ver" Escape
 sleep 0.3
 e2e_window_gone "$ver" && e2e_fail "Esc closed the version window"
-e2e_click_twips "$ver" "${ok_button[@]}"
-wait_gone "$ver" || e2e_fail "OK did not close the version window"
+e2e_click_twips "$ver" "${version_ok[@]}"
+e2e_wait_gone "$ver" || e2e_fail "OK did not close the version window"
 
 # The explanation window, once for each page.
 for page in time count; do
   if [ $page = count ]; then
-    e2e_click_twips "$main" "${count_tab[@]}"
+    e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
     sleep 0.3
   fi
-  e2e_click_twips "$main" "${explanation_button[@]}"
-  exp=$(e2e_wait_window "$E2E_APP_PID" "$explanation_title" 10) || e2e_fail "the explanation window did not open for $page"
-  sleep 0.3
-  read -r cx cy cw ch < <(e2e_client_geometry "$exp")
-  e2e_log "explanation window ($page) client $cx $cy $cw × $ch"
+  open_window "explanation window ($page)" "$E2E_EXPLANATION_TITLE" "${explanation_button[@]}"
+  exp=$opened
   [ "$cw $ch" = "353 295" ] || e2e_fail "the explanation window's client area is $cw × $ch, not 353 × 295"
-  e2e_screenshot "$out/explanation_$page.png"
-  read -r fl fr ft fb < <(xprop -id "$exp" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | tr -s ' ')
-  e2e_crop "$out/explanation_$page.png" $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb)) "$out/explanation_${page}_window.png"
+  e2e_window_screenshot "$exp" "$E2E_WORK/explanation_$page.png" "$E2E_WORK/explanation_${page}_window.png"
   # The red footer line, two lines high, left of the close button.
-  red=$(colour_pixels "$out/explanation_$page.png" 16 264 241 25 red)
+  red=$(colour_pixels "$E2E_WORK/explanation_$page.png" 16 264 241 25 red)
   e2e_log "footer: $red red pixels"
   ((red >= 100)) || e2e_fail "the red footer does not show"
   if [ $page = time ]; then
     e2e_click_twips "$exp" "${close_button[@]}"
-    wait_gone "$exp" || e2e_fail "CLOSE did not close the explanation window"
+    e2e_wait_gone "$exp" || e2e_fail "CLOSE did not close the explanation window"
   else
     e2e_key "$exp" Escape
     sleep 0.3
     e2e_window_gone "$exp" && e2e_fail "Esc closed the explanation window"
     e2e_key "$exp" Return
-    wait_gone "$exp" || e2e_fail "Enter did not close the explanation window"
+    e2e_wait_gone "$exp" || e2e_fail "Enter did not close the explanation window"
   fi
 done
 
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $out"
+e2e_log "passed; screenshots in $E2E_WORK"

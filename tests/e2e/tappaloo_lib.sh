@@ -1,0 +1,127 @@
+# The end-to-end helpers that know the program: its window titles, where its controls are, its
+# main window started and drawn, its click counters read out of screenshots and its message
+# boxes found. Sources e2e_lib.sh; source this file from a bash test script instead:
+#
+#   source tests/e2e/tappaloo_lib.sh
+#   e2e_begin "$@"
+#   e2e_start_display
+#   e2e_open_main_window                   # sets E2E_MAIN, E2E_MAIN_X, E2E_MAIN_Y
+#   e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+#   e2e_set_time_target End                # the last entry of the time attack's target list
+#   e2e_colour_at shot.png X Y             # "#RRGGBB" at main-window client twips
+#   e2e_digit_px shot.png COLOUR ROW       # pixels of COLOUR on a row through a counter's bar
+#   e2e_settled_shot shot.png              # a screenshot once every click sent has been handled
+#   box=$(e2e_wait_message_box)            # the program's message box, once it is up
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+
+E2E_MAIN_TITLE="Tappaloo!  - Version 1.10"
+E2E_VERSION_TITLE="バージョン情報"
+E2E_EXPLANATION_TITLE="誰にでも簡単に測定できる簡単な説明(^^;"
+
+# The middles of the controls, in twips from the top-left corner of the main window's client
+# area, where the tab control's pages start too.
+count_tab=(4871 150)           # the right half of SSTab1's tab row
+version_button=(7327 3787)     # cmb_Ver
+explanation_button=(5700 4260) # cmb_exp_Time on page 0, cmb_exp_Count on page 1
+# Page 0, the time attack.
+time_target=(5587 3390)        # Combo6, the target list
+time_toggle=(5227 3847)        # Command7
+time_click=(1447 3727)         # Command6
+time_reset=(3427 3667)         # Command5
+# Page 1, the count attack.
+count_value=(1627 4230)        # Combo3's edit part, the amplification value
+count_toggle=(3727 4207)       # cmb_Setting2
+count_click=(4987 2287)        # cmb_Start2
+count_reset=(5707 3547)        # cmb_Reset2
+# The version window's OK button, from its own client area.
+version_ok=(4387 307)          # frm_Ver's Command1
+# The click counters' digit bars on both pages start 960 twips in and are 2415 wide.
+digit_left=960
+
+# e2e_open_main_window [CASE]: starts E2E_APP and waits until its main window is up and drawn.
+# Leaves the window's id in E2E_MAIN and its client area's top-left corner on the screen in
+# E2E_MAIN_X, E2E_MAIN_Y. CASE, when given, starts the failure messages.
+e2e_open_main_window() {
+  local what=${1:+$1: }
+  e2e_start_app "$E2E_APP"
+  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || e2e_fail "${what}the main window did not open"
+  e2e_wait_drawn "$E2E_MAIN" || e2e_fail "${what}the main window was not drawn"
+  read -r E2E_MAIN_X E2E_MAIN_Y _ _ < <(e2e_client_geometry "$E2E_MAIN")
+}
+
+# e2e_set_time_target KEY...: opens the time attack's target list (Combo6) with a click, walks
+# it with the keys given (xdotool key names), takes the entry with Return and sets it with the
+# toggle (Command7).
+e2e_set_time_target() {
+  e2e_click_twips "$E2E_MAIN" "${time_target[@]}"
+  sleep 0.5
+  xdotool key "$@" Return
+  sleep 0.3
+  e2e_click_twips "$E2E_MAIN" "${time_toggle[@]}"
+  sleep 0.5
+}
+
+# e2e_colour_at SHOT.png X Y: the colour of one pixel of a screenshot, at main-window client
+# coordinates in twips.
+e2e_colour_at() {
+  convert "$1" -crop "1x1+$((E2E_MAIN_X + $2 / 15))+$((E2E_MAIN_Y + $3 / 15))" +repage -depth 8 txt:- \
+    | awk 'NR == 2 { print $3 }'
+}
+
+# e2e_digit_px SHOT.png COLOUR ROW: how many pixels of the fill colour lie on a row (in twips)
+# through a click counter's digit bar.
+e2e_digit_px() {
+  local shot=$1 colour=$2 row=$3
+  convert "$shot" -crop "$((2415 / 15))x1+$((E2E_MAIN_X + digit_left / 15))+$((E2E_MAIN_Y + row / 15))" \
+    +repage -depth 8 txt:- | grep -ci " $colour "
+}
+
+# e2e_nine_of_ten PIXELS: whether a digit bar shows 9 of 10, in pixels of its 161.
+e2e_nine_of_ten() { [ "$1" -ge 130 ] && [ "$1" -le 155 ]; }
+
+# e2e_message_box: the id of the program's message box ("Tappaloo"), when one is up.
+e2e_message_box() {
+  xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name '^Tappaloo$' 2>/dev/null | head -n 1
+}
+
+# e2e_wait_message_box [SECONDS]: prints the message box's id once it is up; fails when none
+# has come up after SECONDS.
+e2e_wait_message_box() {
+  local seconds=${1:-5} box
+  for _ in $(seq $((seconds * 20))); do
+    box=$(e2e_message_box)
+    [ -n "$box" ] && echo "$box" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# e2e_box_difference A.png B.png X Y W H: how many pixels of a box of the main window, in client
+# twips, differ between two screenshots.
+e2e_box_difference() {
+  local box=(-crop "$(($5 / 15))x$(($6 / 15))+$((E2E_MAIN_X + $3 / 15))+$((E2E_MAIN_Y + $4 / 15))" +repage)
+  convert "$1" "${box[@]}" "$E2E_WORK/box_a.png"
+  convert "$2" "${box[@]}" "$E2E_WORK/box_b.png"
+  e2e_differing_pixels "$E2E_WORK/box_a.png" "$E2E_WORK/box_b.png"
+}
+
+# e2e_settled_shot OUT.png: a screenshot of the running time attack once the program has handled
+# every click it was sent. A program still working through queued clicks paints nothing, so two
+# screenshots that agree prove nothing by themselves; they count when the stopwatch's total
+# (Label22), which changes every 600 ms, has been repainted between them while the click
+# counter (Frame5) stayed the same.
+e2e_settled_shot() {
+  local shot=$1 last="$E2E_WORK/settle_last.png" now="$E2E_WORK/settle_now.png"
+  e2e_screenshot "$last"
+  for _ in $(seq 40); do
+    sleep 0.7
+    e2e_screenshot "$now"
+    if [ "$(e2e_box_difference "$last" "$now" 120 480 3375 2415)" = 0 ] \
+       && [ "$(e2e_box_difference "$last" "$now" 4440 2520 1335 255)" != 0 ]; then
+      mv "$now" "$shot"
+      return 0
+    fi
+    mv "$now" "$last"
+  done
+  e2e_fail "the counter did not settle"
+}
