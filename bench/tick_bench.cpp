@@ -12,27 +12,27 @@
 
 #include "app/frm_Main.h"
 #include "platform/qt/qt_runtime.h"
+#include "tests/support/ticks_under_load.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
 using namespace tappaloo;
-using Clock = std::chrono::steady_clock;
-using Ms = std::chrono::duration<double, std::milli>;
+using testing_support::ClickSource;
+using testing_support::ticks_due;
+using Clock = testing_support::TickClock;
 
 enum class Load { Idle, Clicks, Blocked };
 
@@ -45,60 +45,6 @@ const char* load_name(Load load)
     }
     return "";
 }
-
-// Posts a press and a release to a window 1000 times a second, on a fixed schedule, from its
-// own thread: when the GUI thread is busy they queue up as real input does.
-class ClickSource {
-public:
-    ClickSource(QWindow& window, QPoint at)
-        : m_window(&window)
-        , m_at(at)
-        , m_global(window.mapToGlobal(at))
-    {
-        m_thread = std::thread([this] { run(); });
-    }
-    ~ClickSource() { stop(); }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    long sent() const { return m_sent; }
-
-private:
-    void run()
-    {
-        auto next = Clock::now();
-        while (!m_stop) {
-            next += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(next);
-            // Queued to the GUI thread and handed to Qt there as the window system hands it a
-            // press and a release: Qt's input objects belong to that thread.
-            // The call outlives this source; it goes with the window.
-            int timestamp = static_cast<int>(++m_sent);
-            QWindow* window = m_window;
-            QPointF at = m_at;
-            QPointF global = m_global;
-            QMetaObject::invokeMethod(
-                window,
-                [window, at, global, timestamp] {
-                    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                                        Qt::NoModifier, 2 * timestamp);
-                    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                        Qt::NoModifier, 2 * timestamp + 1);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-
-    QWindow* m_window;
-    QPointF m_at;
-    QPointF m_global;
-    std::atomic<bool> m_stop = false;
-    std::atomic<long> m_sent = 0;
-    std::thread m_thread;
-};
 
 // A plain QTimer counting its timeouts from the moment it starts.
 struct ReferenceTimer {
@@ -133,11 +79,6 @@ struct TickCounter {
         };
     }
 };
-
-long due(Clock::time_point since, Clock::time_point now, int interval)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(now - since).count() / (interval * 1000));
-}
 
 struct Result {
     long counted;
@@ -180,17 +121,6 @@ public:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre(control));
     }
 
-    // Runs the event loop for the given time, blocking the GUI thread for 500 ms once halfway
-    // when asked to.
-    void run_for(std::chrono::milliseconds span, bool block)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        if (block)
-            QTimer::singleShot(span / 2, Qt::PreciseTimer, &loop, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
-        loop.exec();
-    }
-
     // The count attack's click total, read back from its label.
     long click_total() const
     {
@@ -198,14 +128,7 @@ public:
         return total.empty() || total[0] < '0' || total[0] > '9' ? 0 : std::atol(total.c_str());
     }
 
-    // The ticks the stopwatch has counted, read back from its bars.
-    long stopwatch_ticks() const
-    {
-        auto& page = main.time_page;
-        long seconds = static_cast<long>(page.pgb_Min.value()) * 60 + static_cast<long>(page.pgb_Sec.value())
-                       + static_cast<long>(page.pgb_None.value());
-        return seconds * 10 + static_cast<long>(page.pgb_None2.value());
-    }
+    long stopwatch_ticks() const { return testing_support::stopwatch_ticks(main.time_page); }
 
     // The stopwatch runs behind page 1 while, under load, the clicks go to the count attack's
     // click button there (the time attack itself would finish at its 10000th click).
@@ -213,8 +136,7 @@ public:
     {
         auto& page = main.time_page;
         main.SSTab1.set_current(0);
-        const auto& targets = page.Combo6.items();
-        page.Combo6.choose(static_cast<int>(std::find(targets.begin(), targets.end(), "10000") - targets.begin()));
+        testing_support::choose(page.Combo6, "10000");
         click(page.Command7);
         ReferenceTimer reference(60);
         long ticks_before = stopwatch_ticks_counted->ticks;
@@ -229,12 +151,14 @@ public:
             click(other.cmb_Setting2);
             clicks = std::make_unique<ClickSource>(*window->windowHandle(), centre(other.cmb_Start2));
         }
-        run_for(span, load == Load::Blocked);
+        if (load == Load::Blocked)
+            testing_support::block_the_gui_thread_once_after(span / 2);
+        testing_support::run_for(span);
         auto now = Clock::now();
         long counted = stopwatch_ticks_counted->ticks - ticks_before;
         if (stopwatch_ticks() != counted)
             std::fprintf(stderr, "tick_bench: the stopwatch shows %ld ticks, its handler ran %ld times\n", stopwatch_ticks(), counted);
-        Result result { counted, due(started, now, 60), reference.ticks, due(reference.started, now, 60) };
+        Result result { counted, ticks_due(started, 60, now), reference.ticks, ticks_due(reference.started, 60, now) };
         if (clicks) {
             clicks->stop();
             result.clicks_sent = clicks->sent();
@@ -259,8 +183,7 @@ public:
     {
         auto& page = main.count_page;
         main.SSTab1.set_current(1);
-        const auto& values = page.Combo3.items();
-        page.Combo3.choose(static_cast<int>(std::find(values.begin(), values.end(), "10") - values.begin()));
+        testing_support::choose(page.Combo3, "10");
         click(page.cmb_Setting2);
         long ticks_to_fill = page.Shape2.width() > 0 ? 599 : 600;
         ReferenceTimer reference(10);
@@ -303,7 +226,7 @@ public:
         if (load == Load::Clicks)
             clicks = std::make_unique<ClickSource>(*window->windowHandle(), centre(page.cmb_Start2));
         if (load == Load::Blocked)
-            QTimer::singleShot(2000, Qt::PreciseTimer, &loop, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+            testing_support::block_the_gui_thread_once_after(std::chrono::milliseconds(2000), &loop);
         QTimer::singleShot(20000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         clicks.reset();
@@ -315,7 +238,7 @@ public:
         Clock::time_point filled = gauge_ticks_counted->last;
         if (!ended || counted != ticks_to_fill)
             std::fprintf(stderr, "tick_bench: the gauge filled after %ld ticks, not %ld\n", counted, ticks_to_fill);
-        return { counted, due(started, filled, 10), reference_at_fill, due(reference.started, filled, 10), clicks_at_fill,
+        return { counted, ticks_due(started, 10, filled), reference_at_fill, ticks_due(reference.started, 10, filled), clicks_at_fill,
                  load == Load::Clicks ? clicks_counted : 0 };
     }
 

@@ -140,11 +140,6 @@ struct Road {
 
 class CountAttackRoad : public CountAttackFixture, public ::testing::WithParamInterface<Road> { };
 
-std::string road_name(const ::testing::TestParamInfo<Road>& row)
-{
-    return row.param.name;
-}
-
 void PrintTo(const Road& road, std::ostream* out)
 {
     *out << road.name;
@@ -285,15 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                      { "200", "1", 1, 0, 0, 5950 } },
                    { "RESET", reset, PageState::Open, { "200", at_rest, 0, 0, 0, 0 } },
                } }),
-    road_name);
+    [](const auto& row) { return row.param.name; });
 
 // Texts that the toggle must refuse with the empty field's message, changing nothing.
 using BadText = testing_support::BadAmplificationText;
-
-std::string bad_text_name(const ::testing::TestParamInfo<BadText>& row)
-{
-    return row.param.name;
-}
 
 class RefusedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<BadText> { };
 
@@ -320,7 +310,8 @@ TEST_P(RefusedAmplification, GetsTheMessageAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, RefusedAmplification,
-                         ::testing::ValuesIn(testing_support::bad_amplification_texts()), bad_text_name);
+                         ::testing::ValuesIn(testing_support::bad_amplification_texts()),
+                         [](const auto& row) { return row.param.name; });
 
 // Texts the toggle takes: the click's interval and the tick's step are the number they write.
 struct GoodText {
@@ -332,11 +323,6 @@ struct GoodText {
 void PrintTo(const GoodText& row, std::ostream* out)
 {
     *out << row.name;
-}
-
-std::string good_text_name(const ::testing::TestParamInfo<GoodText>& row)
-{
-    return row.param.name;
 }
 
 class AcceptedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<GoodText> { };
@@ -362,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(GoodTexts, AcceptedAmplification,
                                            GoodText { "full_width_digits", "５０", 50 },
                                            GoodText { "leading_zero", "07", 7 },
                                            GoodText { "smallest", "1", 1 }),
-                         good_text_name);
+                         [](const auto& row) { return row.param.name; });
 
 TEST_F(CountAttackFixture, LargestIntervalFillsTheGaugeAtItsFirstTick)
 {
@@ -392,11 +378,6 @@ void PrintTo(const LongCount& row, std::ostream* out)
     *out << row.name;
 }
 
-std::string long_count_name(const ::testing::TestParamInfo<LongCount>& row)
-{
-    return row.param.name;
-}
-
 class CountPast999 : public CountAttackFixture, public ::testing::WithParamInterface<LongCount> { };
 
 TEST_P(CountPast999, CountsTruly)
@@ -424,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, CountPast999,
                                            LongCount { "at_1099", 1099, 9, 9, 10, 10, "1099" },
                                            LongCount { "at_1100_hundreds_widened", 1100, 0, 0, 11, 11, "1100" },
                                            LongCount { "at_2345", 2345, 5, 4, 23, 23, "2345" }),
-                         long_count_name);
+                         [](const auto& row) { return row.param.name; });
 
 } // namespace
 } // namespace tappaloo::count_attack

@@ -65,6 +65,18 @@ void start_gauge(World& w)
     w.runtime.advance(1000);
 }
 
+// The time attack at 10 with nine clicks made while the gauge runs: the next click shows the
+// record.
+void one_click_before_the_time_attack_record_while_the_gauge_runs(World& w)
+{
+    ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 0)); // 10
+    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
+    start_gauge(w);
+    ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+}
+
 struct Moment {
     std::string name;
     std::function<void(World&)> reach;
@@ -123,14 +135,7 @@ const std::vector<Blocking> blockings {
          ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
          ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_Setting2)); // the field is empty
      } },
-    { "TimeAttackRecordWhileTheGaugeRuns", [](World& w) {
-         ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 0)); // 10
-         ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
-         start_gauge(w);
-         ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
-         for (int i = 0; i < 9; ++i)
-             ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
-     },
+    { "TimeAttackRecordWhileTheGaugeRuns", one_click_before_the_time_attack_record_while_the_gauge_runs,
       [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6)); } },
     { "OverflowMessageWithPage1InFront", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1)); },
       [](World& w) { w.runtime.advance(6000 * 60); } },
@@ -181,12 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn
 TEST(NestedMessageBoxes, the_gauge_fills_while_the_time_attack_record_is_up_and_shows_its_own_record)
 {
     World w;
-    ASSERT_TRUE(w.runtime.choose(w.main.time_page.Combo6, 0)); // 10
-    ASSERT_TRUE(w.runtime.click(w.main.time_page.Command7));
-    start_gauge(w);
-    ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
-    for (int i = 0; i < 9; ++i)
-        ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
+    ASSERT_NO_FATAL_FAILURE(one_click_before_the_time_attack_record_while_the_gauge_runs(w));
     std::vector<std::string> answered;
     w.runtime.on_message = [&](const platform::headless::Message& m) {
         if (answered.empty() && m.text.find("Sec.") != std::string::npos)

@@ -5,111 +5,31 @@
 // never fewer than are due once it gets round to them, and never one before it is due.
 
 #include "tests/qt/qt_fixture.h"
+#include "tests/support/ticks_under_load.h"
 
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace tappaloo::qt_testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long ticks_due(Clock::time_point since, int interval_ms)
-{
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
-    return static_cast<long>(elapsed.count() / interval_ms);
-}
-
-// The GUI thread busy with something else for a while, as a long handler or a slow machine
-// would keep it.
-void block_the_gui_thread_once_after(std::chrono::milliseconds delay)
-{
-    QTimer::singleShot(delay, Qt::PreciseTimer, qApp, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
-}
-
-// Presses and releases posted to a window 1000 times a second from another thread, as a
-// window system's input arrives: while the GUI thread is busy they queue up.
-class ClickSource {
-public:
-    ClickSource(QWindow& window, QPoint at)
-        : m_window(&window)
-        , m_at(at)
-        , m_global(window.mapToGlobal(at))
-        , m_thread([this] { run(); })
-    {
-    }
-    ~ClickSource() { stop(); }
-
-    // Returns the number of clicks sent.
-    long stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_sent;
-    }
-
-private:
-    void run()
-    {
-        auto next = Clock::now();
-        while (!m_stop) {
-            next += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(next);
-            // Queued to the GUI thread and handed to Qt there as the window system hands it a
-            // press and a release: Qt's input objects belong to that thread.
-            // The call outlives this source; it goes with the window.
-            int timestamp = static_cast<int>(++m_sent);
-            QWindow* window = m_window;
-            QPointF at = m_at;
-            QPointF global = m_global;
-            QMetaObject::invokeMethod(
-                window,
-                [window, at, global, timestamp] {
-                    qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                                        Qt::NoModifier, 2 * timestamp);
-                    qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                        Qt::NoModifier, 2 * timestamp + 1);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-
-    QWindow* m_window;
-    QPointF m_at;
-    QPointF m_global;
-    std::atomic<bool> m_stop = false;
-    std::atomic<long> m_sent = 0;
-    std::thread m_thread;
-};
+using testing_support::block_the_gui_thread_once_after;
+using testing_support::choose;
+using testing_support::ClickSource;
+using testing_support::run_for;
+using testing_support::ticks_due;
+using Clock = testing_support::TickClock;
 
 class ClicksAndTicksQtTest : public QtMainFixture {
 protected:
     QPoint centre_in_window(std::string_view name) { return ui.rect_in_window(name).center(); }
 
-    void choose(platform::ComboBox& box, std::string_view entry)
-    {
-        const auto& items = box.items();
-        box.choose(static_cast<int>(std::find(items.begin(), items.end(), entry) - items.begin()));
-    }
-
-    // The ticks the stopwatch has counted, read back from its bars.
-    long stopwatch_ticks() const
-    {
-        auto& page = main.time_page;
-        long seconds = static_cast<long>(page.pgb_Min.value()) * 60 + static_cast<long>(page.pgb_Sec.value())
-                       + static_cast<long>(page.pgb_None.value());
-        return seconds * 10 + static_cast<long>(page.pgb_None2.value());
-    }
+    long stopwatch_ticks() const { return testing_support::stopwatch_ticks(main.time_page); }
 
     long count_attack_total() const { return std::stol(main.count_page.Label11.caption()); }
 
@@ -120,14 +40,6 @@ protected:
         main.count_page.Combo3.set_text("2147483647");
         ui.click("cmb_Setting2");
         ASSERT_TRUE(main.count_page.cmb_Start2.enabled());
-    }
-
-    // Runs the event loop until the given time has passed.
-    void run_for(std::chrono::milliseconds span)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
     }
 };
 

@@ -6,11 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRawFont>
-#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionGroupBox>
-#include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -216,15 +212,6 @@ TEST_F(MainWindowTest, tab_moves_the_focus_in_the_windows_order)
     EXPECT_EQ(main.focused(), *next);
 }
 
-// The box a single-line text is drawn in by the widget's style.
-QRect caption_box(QPushButton& button)
-{
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-}
-
 TEST_F(MainWindowTest, no_text_of_the_window_is_clipped)
 {
     qt::FormWindow* window = ui.window();
@@ -235,24 +222,7 @@ TEST_F(MainWindowTest, no_text_of_the_window_is_clipped)
             continue;
         SCOPED_TRACE(control->name() + " " + control->caption());
         QFontMetrics metrics(w->font());
-        if (auto* button = dynamic_cast<QPushButton*>(w)) {
-            QRect box = caption_box(*button);
-            EXPECT_LE(metrics.horizontalAdvance(button->text()), box.width());
-            EXPECT_LE(metrics.height(), box.height());
-            ++checked;
-        } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
-            QStyleOptionGroupBox option;
-            option.initFrom(frame);
-            option.text = frame->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-            EXPECT_LE(metrics.horizontalAdvance(frame->title()), label.width());
-            EXPECT_LE(label.right(), frame->width() - 1);
-            ++checked;
-        } else if (auto* label = dynamic_cast<qt::LabelWidget*>(w)) {
-            QSize extent = label->text_extent();
-            EXPECT_LE(extent.width(), label->text_box().width());
-            EXPECT_LE(extent.height(), label->text_box().height());
+        if (expect_text_unclipped(*w)) {
             ++checked;
         } else if (auto* tabs = dynamic_cast<qt::TabWidget*>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
@@ -301,28 +271,18 @@ protected:
     qt::QtRuntime runtime;
     app::frm_Main main { runtime };
     RealWindow ui { runtime, main };
-    QObject scope;
-
-    int run_and(std::function<void()> act)
-    {
-        QTimer::singleShot(0, &scope, [this, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(ui.window()));
-            act();
-        });
-        return runtime.run(main);
-    }
 };
 
 TEST_F(MainWindowRunTest, quit_ends_the_program_with_status_zero)
 {
-    EXPECT_EQ(run_and([&] { ui.click("cmb_Close"); }), 0);
+    EXPECT_EQ(run_and(runtime, main, [&] { ui.click("cmb_Close"); }), 0);
     EXPECT_TRUE(runtime.ended());
 }
 
 TEST_F(MainWindowRunTest, the_close_box_ends_the_program_with_status_zero_while_a_timer_runs)
 {
     Timer& stopwatch = main.get<Timer>("Timer3");
-    int status = run_and([&] {
+    int status = run_and(runtime, main, [&] {
         stopwatch.set_interval(60);
         ui.window()->close();
     });

@@ -19,10 +19,17 @@
 #include "platform/qt/widgets.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +88,51 @@ void press_ok(QMessageBox& box);
 bool wait_until(const std::function<bool()>& condition, int timeout_ms = 10000);
 // Processes the events that are due now, a few rounds, without waiting.
 void process_events();
+
+// Runs form as the program runs it and calls act from inside its event loop once the window is
+// exposed. Returns run's status.
+inline int run_and(platform::qt::QtRuntime& runtime, platform::Form& form, const std::function<void()>& act)
+{
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(runtime.window(form)));
+        act();
+    });
+    return runtime.run(form);
+}
+
+// Checks that the text of a button, a frame or a label fits the box the widget's style draws it
+// in. Returns whether the widget was one of those kinds; any other is left alone.
+inline bool expect_text_unclipped(QWidget& widget)
+{
+    QFontMetrics metrics(widget.font());
+    if (auto* button = dynamic_cast<QPushButton*>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QRect box = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(metrics.horizontalAdvance(button->text()), box.width());
+        EXPECT_LE(metrics.height(), box.height());
+        return true;
+    }
+    if (auto* frame = dynamic_cast<QGroupBox*>(&widget)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        EXPECT_LE(metrics.horizontalAdvance(frame->title()), label.width());
+        EXPECT_LE(label.right(), frame->width() - 1);
+        return true;
+    }
+    if (auto* label = dynamic_cast<platform::qt::LabelWidget*>(&widget)) {
+        QSize extent = label->text_extent();
+        EXPECT_LE(extent.width(), label->text_box().width());
+        EXPECT_LE(extent.height(), label->text_box().height());
+        return true;
+    }
+    return false;
+}
 
 // The main window on the Qt runtime, loaded and shown offscreen as at start-up, with the focus
 // where the window opens with it.

@@ -243,23 +243,12 @@ protected:
     qt::QtRuntime runtime;
     EveryKindForm form { runtime };
     RealWindow ui { runtime, form };
-
-    QObject scope;
-
-    int run_and(std::function<void()> act)
-    {
-        QTimer::singleShot(0, &scope, [this, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(ui.window()));
-            act();
-        });
-        return runtime.run(form);
-    }
 };
 
 TEST_F(QtRunTest, unloading_the_start_up_window_ends_run_with_status_zero)
 {
     form.outer.on_click = [&] { form.unload(); };
-    EXPECT_EQ(run_and([&] { ui.click("outer"); }), 0);
+    EXPECT_EQ(run_and(runtime, form, [&] { ui.click("outer"); }), 0);
     EXPECT_TRUE(runtime.ended());
 }
 
@@ -287,7 +276,7 @@ TEST_F(QtRunTest, unloading_the_start_up_window_two_loops_down_ends_the_program_
         runtime.message_box("never shown", MessageStyle::Plain);
     };
     dialog.ok.on_click = [&] { runtime.message_box("a box over a modal window", MessageStyle::Plain); };
-    int status = run_and([&] {
+    int status = run_and(runtime, form, [&] {
         form.timer.set_interval(5);
         when_modal([&](QWidget&) {
             // A timer's tick unloads the start-up window while a box is open over the dialog.

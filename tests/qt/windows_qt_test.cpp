@@ -8,8 +8,6 @@
 #include "windows/frm_Ver.h"
 
 #include <QApplication>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QWindow>
 
@@ -172,15 +170,6 @@ TEST_P(EachWindow, BlocksTheMainWindowWhileOpen)
     EXPECT_TRUE(main.loaded());
 }
 
-// The box a single-line caption is drawn in by the widget's style.
-QRect caption_box(QPushButton& button)
-{
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-}
-
 void expect_no_text_clipped(const qt::FormWindow& window, const Form& form)
 {
     for (const Control* control : form.controls()) {
@@ -188,24 +177,7 @@ void expect_no_text_clipped(const qt::FormWindow& window, const Form& form)
         if (!w || !w->isVisibleTo(const_cast<qt::FormWindow*>(&window)))
             continue;
         SCOPED_TRACE(control->name() + " " + control->caption());
-        QFontMetrics metrics(w->font());
-        if (auto* button = dynamic_cast<QPushButton*>(w)) {
-            QRect box = caption_box(*button);
-            EXPECT_LE(metrics.horizontalAdvance(button->text()), box.width());
-            EXPECT_LE(metrics.height(), box.height());
-        } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
-            QStyleOptionGroupBox option;
-            option.initFrom(frame);
-            option.text = frame->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-            EXPECT_LE(metrics.horizontalAdvance(frame->title()), label.width());
-            EXPECT_LE(label.right(), frame->width() - 1);
-        } else if (auto* label = dynamic_cast<qt::LabelWidget*>(w)) {
-            QSize extent = label->text_extent();
-            EXPECT_LE(extent.width(), label->text_box().width());
-            EXPECT_LE(extent.height(), label->text_box().height());
-        }
+        expect_text_unclipped(*w);
     }
 }
 

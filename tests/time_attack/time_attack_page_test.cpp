@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,27 +109,45 @@ TEST_F(PageTest, target_10000_carries_into_the_ten_thousands_and_finishes)
     expect_messages({ plain(record("Total Time")) });
 }
 
-TEST_F(PageTest, a_finish_before_the_first_tick_quotes_the_resting_total_time)
+// A measurement of 10 clicks with a wait between them: the record quotes Label22 as it stands at
+// the finish.
+struct RecordCase {
+    std::string name;
+    int clicks_before_the_wait;
+    std::int64_t wait_ms;
+    std::string remaining;        // Label14 after the wait
+    std::string total_time;       // Label22 after the wait
+    std::vector<float> stopwatch; // the bars after the wait, lowest place first
+    std::string record;
+};
+
+void PrintTo(const RecordCase& row, std::ostream* out)
 {
-    lock("10");
-    click_times(9);
-    runtime.advance(ticks(1) - 1);
-    click_times(1);
-    expect_state(PageState::Finished);
-    expect_messages({ plain("あなたの記録は Total TimeSec. です。") });
+    *out << row.name;
 }
 
-TEST_F(PageTest, a_record_of_twelve_stopwatch_seconds)
+class RecordAtTheFinish : public TimeAttackFixture, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordAtTheFinish, quotes_the_total_time_shown)
 {
+    const auto& row = GetParam();
     lock("10");
-    click_times(1);
-    runtime.advance(ticks(120));
-    expect_labels("9", "12");
-    expect_stopwatch({ 0, 2, 10, 0 });
-    click_times(9);
+    click_times(row.clicks_before_the_wait);
+    runtime.advance(row.wait_ms);
+    expect_labels(row.remaining, row.total_time);
+    expect_stopwatch(row.stopwatch);
+    click_times(10 - row.clicks_before_the_wait);
     expect_state(PageState::Finished);
-    expect_messages({ plain("あなたの記録は 12Sec. です。") });
+    expect_messages({ plain(row.record) });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordAtTheFinish,
+    testing::Values(RecordCase { "a_finish_before_the_first_tick_quotes_the_resting_total_time", 9, ticks(1) - 1, "1",
+                                 "Total Time", { 0, 0, 0, 0 }, "あなたの記録は Total TimeSec. です。" },
+                    RecordCase { "a_record_of_twelve_stopwatch_seconds", 1, ticks(120), "9", "12", { 0, 2, 10, 0 },
+                                 "あなたの記録は 12Sec. です。" }),
+    [](const auto& row) { return row.param.name; });
 
 TEST_F(PageTest, stop_keeps_every_count_and_label_without_a_message)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
+#include "tests/support/definition_table.h"
 #include "windows/frm_Exp.h"
 
 #include <gtest/gtest.h>
@@ -78,30 +79,16 @@ protected:
 
 TEST_F(ExplanationDefinition, EveryControlHasItsPlaceTextAndColour)
 {
-    std::vector<std::string> names;
-    for (const auto* control : exp.controls())
-        names.push_back(control->name());
-    std::vector<std::string> defined;
-    for (const auto& control : definition)
-        defined.push_back(control.name);
-    EXPECT_EQ(names, defined);
-
-    for (const auto& expected : definition) {
-        SCOPED_TRACE(expected.name);
-        const auto* control = exp.find(expected.name);
-        ASSERT_NE(control, nullptr);
-        ASSERT_NE(control->parent(), nullptr);
-        EXPECT_EQ(control->parent()->name(), expected.parent);
-        EXPECT_EQ(control->kind(), expected.kind);
-        EXPECT_EQ(control->rect(), expected.rect);
-        EXPECT_EQ(control->caption(), expected.text);
-        EXPECT_EQ(control->fore_colour(), expected.fore_colour);
-        EXPECT_FALSE(control->font().has_value()) << "every text uses the window's font";
-        if (const auto* label = dynamic_cast<const platform::Label*>(control)) {
+    testing_support::expect_controls_as_defined(exp, definition, [](const platform::Control& control, const Definition& expected) {
+        ASSERT_NE(control.parent(), nullptr);
+        EXPECT_EQ(control.parent()->name(), expected.parent);
+        EXPECT_EQ(control.caption(), expected.text);
+        EXPECT_FALSE(control.font().has_value()) << "every text uses the window's font";
+        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
             EXPECT_FALSE(label->single_border());
             EXPECT_EQ(label->alignment(), platform::Alignment::Left);
         }
-    }
+    });
 }
 
 TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)

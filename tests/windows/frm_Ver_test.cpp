@@ -4,6 +4,7 @@
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
 #include "resources/pictures.h"
+#include "tests/support/definition_table.h"
 #include "windows/frm_Ver.h"
 
 #include <gtest/gtest.h>
@@ -57,30 +58,16 @@ protected:
 
 TEST_F(VersionDefinition, EveryControlHasItsPlaceAndLook)
 {
-    std::vector<std::string> names;
-    for (const auto* control : ver.controls())
-        names.push_back(control->name());
-    std::vector<std::string> defined;
-    for (const auto& control : definition)
-        defined.push_back(control.name);
-    EXPECT_EQ(names, defined);
-
-    for (const auto& expected : definition) {
-        SCOPED_TRACE(expected.name);
-        const auto* control = ver.find(expected.name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->parent(), &ver);
-        EXPECT_EQ(control->kind(), expected.kind);
-        EXPECT_EQ(control->rect(), expected.rect);
-        EXPECT_EQ(control->fore_colour(), expected.fore_colour);
-        if (const auto* label = dynamic_cast<const platform::Label*>(control)) {
+    testing_support::expect_controls_as_defined(ver, definition, [&](const platform::Control& control, const Definition& expected) {
+        EXPECT_EQ(control.parent(), &ver);
+        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
             EXPECT_EQ(label->single_border(), expected.bordered_and_centred);
             EXPECT_EQ(label->alignment(), expected.bordered_and_centred ? Alignment::Centre : Alignment::Left);
         }
-        if (control != &ver.Label1) {
-            EXPECT_FALSE(control->font().has_value()) << "labels use the window's font";
+        if (&control != &ver.Label1) {
+            EXPECT_FALSE(control.font().has_value()) << "labels use the window's font";
         }
-    }
+    });
     EXPECT_EQ(ver.Label1.font(), (platform::Font { "ＭＳ Ｐゴシック", 12, true, false }));
 }
 
