@@ -48,6 +48,10 @@ QFont to_qfont(const Font& font)
     result.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points * 4 / 3))));
     result.setBold(font.bold);
     result.setStyleHint(QFont::SansSerif);
+    // The stand-in faces hold every character the windows show, so a missing one is never
+    // looked for in other faces: finding and sorting those fallbacks through every installed
+    // font would be a sixth of the start-up.
+    result.setStyleStrategy(QFont::NoFontMerging);
     return result;
 }
 
@@ -55,12 +59,12 @@ LineMetrics line_metrics(const QFont& font)
 {
     // Every label asks at every layout, and reading the font's tables costs more than the
     // layout: the answer is kept for each font.
-    static QHash<QString, LineMetrics> known;
-    QString key = font.key();
-    if (auto it = known.constFind(key); it != known.constEnd())
+    // A font's key is a long string to build; the font's own hash and comparison are cheap.
+    static QHash<QFont, LineMetrics> known;
+    if (auto it = known.constFind(font); it != known.constEnd())
         return it.value();
     LineMetrics measured = measure_line_metrics(font);
-    known.insert(key, measured);
+    known.insert(font, measured);
     return measured;
 }
 

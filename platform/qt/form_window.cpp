@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QProgressBar>
 #include <QWindow>
 
 #include <cmath>
@@ -233,11 +232,7 @@ void FormWindow::create(Control& control)
         break;
     }
     case ControlKind::ProgressBar: {
-        auto* bar = new QProgressBar(parent);
-        bar->setTextVisible(false);
-        bar->setOrientation(Qt::Horizontal);
-        bar->setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*bar));
-        widget = bar;
+        widget = new BarWidget(parent);
         break;
     }
     case ControlKind::Shape:
@@ -495,17 +490,11 @@ void FormWindow::apply_to_inner_widgets(Control& container, Property property)
 
 void FormWindow::apply_value(Control& control)
 {
-    auto* bar = dynamic_cast<QProgressBar*>(widget(control));
+    auto* bar = dynamic_cast<BarWidget*>(widget(control));
     if (!bar)
         return;
     auto& definition = static_cast<ProgressBar&>(control);
-    // A progress bar paints and flushes the window at once for every new value; held back, it
-    // is painted with the rest of what the click or tick changed, in one pass.
-    bool updates = bar->updatesEnabled();
-    bar->setUpdatesEnabled(false);
-    bar->setRange(0, std::max(to_bar_units(definition.max()), 1));
-    bar->setValue(to_bar_units(definition.value()));
-    bar->setUpdatesEnabled(updates);
+    bar->show_value(std::max(to_bar_units(definition.max()), 1), to_bar_units(definition.value()));
 }
 
 void FormWindow::apply_text(Control& control)

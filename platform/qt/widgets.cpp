@@ -47,6 +47,13 @@ ButtonWidget::ButtonWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*this));
 }
 
+void ButtonWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*this));
+    QPushButton::changeEvent(event);
+}
+
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -62,17 +69,12 @@ void ButtonWidget::paintEvent(QPaintEvent*)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
-                      .arg(static_cast<int>(option.state))
-                      .arg(static_cast<int>(option.features))
-                      .arg(option.rect.width())
-                      .arg(option.rect.height())
-                      .arg(option.palette.cacheKey())
-                      .arg(devicePixelRatioF())
-                      .arg(static_cast<int>(option.direction))
-                      .arg(reinterpret_cast<quintptr>(style()))
-        + font().key() + QLatin1Char(' ') + option.text;
-    const QPixmap& picture = m_pictures.get(key, size(), devicePixelRatioF(), [&](QPainter& painter) {
+    PaintCache::Key key { option.state, option.features, size(), option.palette.cacheKey(), devicePixelRatioF(),
+                          option.direction, style(), font(), option.text };
+    std::optional<QColor> background;
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        background = palette().color(QPalette::Button);
+    const QPixmap& picture = m_pictures.get(key, background, [&](QPainter& painter) {
         painter.setFont(font());
         painter.setPen(palette().color(foregroundRole()));
         painter.setBackground(palette().brush(backgroundRole()));
@@ -81,7 +83,7 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, picture);
 }
 
-const QPixmap& PaintCache::get(const QString& key, QSize size, qreal scale, const std::function<void(QPainter&)>& draw)
+const QPixmap& PaintCache::get(const Key& key, std::optional<QColor> background, const std::function<void(QPainter&)>& draw)
 {
     for (Entry& entry : m_entries) {
         if (entry.key == key)
@@ -90,9 +92,9 @@ const QPixmap& PaintCache::get(const QString& key, QSize size, qreal scale, cons
     Entry& entry = m_entries[m_next];
     m_next = (m_next + 1) % static_cast<int>(m_entries.size());
     entry.key = key;
-    entry.picture = QPixmap(size * scale);
-    entry.picture.setDevicePixelRatio(scale);
-    entry.picture.fill(Qt::transparent);
+    entry.picture = QPixmap(key.size * key.scale);
+    entry.picture.setDevicePixelRatio(key.scale);
+    entry.picture.fill(background.value_or(Qt::transparent));
     QPainter painter(&entry.picture);
     draw(painter);
     return entry.picture;
@@ -330,6 +332,9 @@ QSize lay_out(QTextLayout& layout, const QFont& font, int width, Qt::Alignment a
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.setFont(font);
+    // The glyphs shaped for the layout are kept for drawing; by default the layout drops them
+    // at its end and drawing shapes the text again.
+    layout.setCacheEnabled(true);
     int y = 0;
     qreal widest = 0;
     layout.beginLayout();
@@ -504,6 +509,80 @@ void LabelWidget::paintEvent(QPaintEvent* event)
         if (event->region().intersects(place))
             line.draw(&painter, box.topLeft());
     }
+}
+
+BarWidget::BarWidget(QWidget* parent)
+    : QProgressBar(parent)
+{
+    setTextVisible(false);
+    setOrientation(Qt::Horizontal);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect BarWidget::chunk_area() const
+{
+    // Two pixels inside the border; a bar taller than 13 pixels leaves two rows more above.
+    QRect area = rect().adjusted(3, 3, -3, -3);
+    if (area.height() > 7)
+        area.setTop(area.top() + 2);
+    return area;
+}
+
+int BarWidget::filled_width() const
+{
+    // The classic chunk is 9 pixels wide; a bar counts one more chunk than its width holds
+    // whole and shows only the chunks the value has passed, so that the last one appears just
+    // as the value reaches the maximum, which fills the whole width.
+    constexpr int chunk = 9;
+    int width = chunk_area().width();
+    qint64 range = qint64(maximum()) - minimum();
+    qint64 reached = qint64(value()) - minimum();
+    if (width <= 0 || range <= 0 || reached <= 0)
+        return 0;
+    qint64 chunks = qint64((width + chunk) / chunk) * std::min(reached, range) / range;
+    return static_cast<int>(std::min<qint64>(chunks * chunk, width));
+}
+
+void BarWidget::show_value(int maximum, int value)
+{
+    int before = filled_width();
+    // Set as a plain flag, not through setUpdatesEnabled(), which would mark the whole bar
+    // again when it is cleared.
+    bool held = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setRange(0, maximum);
+    setValue(value);
+    setAttribute(Qt::WA_UpdatesDisabled, held);
+    int after = filled_width();
+    if (before == after)
+        return;
+    QRect area = chunk_area();
+    update(QRect(area.left() + std::min(before, after), area.top(), std::abs(after - before), area.height()));
+}
+
+void BarWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    QRect area = chunk_area();
+    QRect filled(area.left(), area.top(), filled_width(), area.height());
+    QRect empty = QRect(QPoint(filled.right() + 1, area.top()), area.bottomRight());
+    if (area.contains(event->rect())) {
+        // A new value repaints only the chunks it changed.
+        painter.fillRect(filled & event->rect(), colours.highlight());
+        painter.fillRect(empty & event->rect(), colours.window());
+        return;
+    }
+    int right = width() - 1;
+    int bottom = height() - 1;
+    // One line, sunken: dark above and to the left, light below and to the right.
+    fill_cells(painter, colours.color(QPalette::Dark), 0, 0, right - 1, 0);
+    fill_cells(painter, colours.color(QPalette::Dark), 0, 0, 0, bottom - 1);
+    fill_cells(painter, colours.color(QPalette::Light), 0, bottom, right, bottom);
+    fill_cells(painter, colours.color(QPalette::Light), right, 0, right, bottom);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), colours.window());
+    if (!filled.isEmpty())
+        painter.fillRect(filled, colours.highlight());
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill)

@@ -7,8 +7,11 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -29,17 +32,31 @@ namespace tappaloo::platform::qt {
 // parent under the change first.
 bool style_paints_controls_opaque(const QWidget& widget);
 
-// The pictures that the style last drew for a widget, by everything they depend on: drawing a
+// The pictures that the style last drew for a button, by everything they depend on: drawing a
 // classic bevel and caption costs many times more than copying the picture.
 class PaintCache {
 public:
-    // The picture for key; drawn by draw into a transparent pixmap of that size and scale when
-    // it is not kept.
-    const QPixmap& get(const QString& key, QSize size, qreal scale, const std::function<void(QPainter&)>& draw);
+    struct Key {
+        QStyle::State state;
+        QStyleOptionButton::ButtonFeatures features;
+        QSize size;
+        qint64 palette = 0;
+        qreal scale = 1;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        const QStyle* style = nullptr;
+        QFont font;
+        QString text;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The picture for key; drawn by draw when it is not kept, over the background colour when
+    // the style paints every pixel (the picture then has no alpha to blend and is copied as it
+    // is), otherwise over transparency.
+    const QPixmap& get(const Key& key, std::optional<QColor> background, const std::function<void(QPainter&)>& draw);
 
 private:
     struct Entry {
-        QString key;
+        std::optional<Key> key;
         QPixmap picture;
     };
     std::array<Entry, 4> m_entries; // pressed and not, with and without the focus
@@ -57,6 +74,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_pressed = false; // by the left button, inside the button
@@ -147,6 +165,28 @@ private:
     std::optional<QColor> m_colour;
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layout_width = -1;
+};
+
+// A progress bar drawn as the classic style draws one: a one-pixel sunken border, and inside it,
+// two pixels in, as many whole chunks of the highlight as the value reaches (the whole width at
+// the maximum). The style draws the same pixels through many line and clip operations; a click
+// repaints a bar, so this one fills a few rectangles. Only the look is its own: the value, the
+// range and what a screen reader hears stay the progress bar's.
+class BarWidget final : public QProgressBar {
+public:
+    explicit BarWidget(QWidget* parent);
+
+    // A new range and value. QProgressBar paints and flushes the window at once for a new
+    // value; this marks only the chunks that changed for the next paint, so that a click and
+    // all it changes are painted in one pass.
+    void show_value(int maximum, int value);
+
+    // The chunk area, and how many of its pixels from the left the value fills.
+    QRect chunk_area() const;
+    int filled_width() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A filled rectangle without a border.
