@@ -33,6 +33,32 @@ public:
     }
 };
 
+// A bar reads as its value from 0 to its maximum; it is named, as every control in a frame, by
+// the frame's caption.
+class BarInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit BarInterface(BarWidget* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant&) override {} // shows a count; a reader cannot set it
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    BarWidget* bar() const { return static_cast<BarWidget*>(widget()); }
+};
+
 // One tab of the tab row: it has no widget of its own and lives as long as its tab list.
 class PageTabInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -188,6 +214,8 @@ QAccessibleInterface* interface_for(const QString&, QObject* object)
         return new LabelInterface(label);
     if (auto* tabs = dynamic_cast<TabWidget*>(object))
         return new TabListInterface(tabs);
+    if (auto* bar = dynamic_cast<BarWidget*>(object))
+        return new BarInterface(bar);
     if (dynamic_cast<ShapeWidget*>(object) || dynamic_cast<LineWidget*>(object)
         || dynamic_cast<ImageWidget*>(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);

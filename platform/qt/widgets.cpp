@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -512,10 +513,8 @@ void LabelWidget::paintEvent(QPaintEvent* event)
 }
 
 BarWidget::BarWidget(QWidget* parent)
-    : QProgressBar(parent)
+    : QWidget(parent)
 {
-    setTextVisible(false);
-    setOrientation(Qt::Horizontal);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -535,24 +534,23 @@ int BarWidget::filled_width() const
     // as the value reaches the maximum, which fills the whole width.
     constexpr int chunk = 9;
     int width = chunk_area().width();
-    qint64 range = qint64(maximum()) - minimum();
-    qint64 reached = qint64(value()) - minimum();
-    if (width <= 0 || range <= 0 || reached <= 0)
+    if (width <= 0 || m_maximum <= 0 || m_value <= 0)
         return 0;
-    qint64 chunks = qint64((width + chunk) / chunk) * std::min(reached, range) / range;
+    qint64 chunks = qint64((width + chunk) / chunk) * m_value / m_maximum;
     return static_cast<int>(std::min<qint64>(chunks * chunk, width));
 }
 
 void BarWidget::show_value(int maximum, int value)
 {
     int before = filled_width();
-    // Set as a plain flag, not through setUpdatesEnabled(), which would mark the whole bar
-    // again when it is cleared.
-    bool held = testAttribute(Qt::WA_UpdatesDisabled);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    setRange(0, maximum);
-    setValue(value);
-    setAttribute(Qt::WA_UpdatesDisabled, held);
+    int previous = m_value;
+    m_maximum = std::max(maximum, 0);
+    m_value = std::clamp(value, 0, m_maximum);
+    bool moved = m_value != previous;
+    if (moved && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_value);
+        QAccessible::updateAccessibility(&changed);
+    }
     int after = filled_width();
     if (before == after)
         return;

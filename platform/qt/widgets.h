@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -167,19 +166,20 @@ private:
     mutable int m_layout_width = -1;
 };
 
-// A progress bar drawn as the classic style draws one: a one-pixel sunken border, and inside it,
-// two pixels in, as many whole chunks of the highlight as the value reaches (the whole width at
-// the maximum). The style draws the same pixels through many line and clip operations; a click
-// repaints a bar, so this one fills a few rectangles. Only the look is its own: the value, the
-// range and what a screen reader hears stay the progress bar's.
-class BarWidget final : public QProgressBar {
+// A progress bar from 0 to its maximum, drawn as the classic style draws one: a one-pixel
+// sunken border, and inside it, two pixels in, as many whole chunks of the highlight as the
+// value reaches (the whole width at the maximum). The style draws the same pixels through many
+// line and clip operations, and QProgressBar paints and flushes the window at once for every new
+// value; a click changes a bar, so this one fills a few rectangles, and only where the chunks
+// changed, in the next paint with the rest of what the click changed.
+class BarWidget final : public QWidget {
 public:
     explicit BarWidget(QWidget* parent);
 
-    // A new range and value. QProgressBar paints and flushes the window at once for a new
-    // value; this marks only the chunks that changed for the next paint, so that a click and
-    // all it changes are painted in one pass.
+    // A new range and value; the value is kept within the range.
     void show_value(int maximum, int value);
+    int maximum() const { return m_maximum; }
+    int value() const { return m_value; }
 
     // The chunk area, and how many of its pixels from the left the value fills.
     QRect chunk_area() const;
@@ -187,6 +187,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_maximum = 100;
+    int m_value = 0;
 };
 
 // A filled rectangle without a border.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -77,15 +78,15 @@ TEST(ClassicLookTest, a_bar_paints_the_classic_styles_pixels_at_every_value)
             QProgressBar classic;
             classic.setStyle(&classic_style());
             classic.setTextVisible(false);
-            for (QProgressBar* bar : { static_cast<QProgressBar*>(&ours), &classic }) {
+            classic.setRange(0, row.max);
+            for (QWidget* bar : { static_cast<QWidget*>(&ours), static_cast<QWidget*>(&classic) }) {
                 bar->resize(row.size);
-                bar->setRange(0, row.max);
                 bar->setEnabled(enabled);
             }
             for (int value = 0; value <= row.max; ++value) {
                 SCOPED_TRACE(std::string(row.what) + (enabled ? "" : ", disabled") + ", value "
                              + std::to_string(value));
-                ours.setValue(value);
+                ours.show_value(row.max, value);
                 classic.setValue(value);
                 QImage mine = picture_of(ours);
                 QImage theirs = picture_of(classic);
@@ -99,10 +100,9 @@ TEST(ClassicLookTest, a_bar_fills_in_chunks_and_the_whole_width_only_at_its_maxi
 {
     BarWidget bar(nullptr);
     bar.resize(161, 25); // 155 pixels of chunks: 17 whole ones and a part
-    bar.setRange(0, 10);
     const std::pair<int, int> table[] = { { 0, 0 }, { 1, 9 }, { 5, 81 }, { 9, 144 }, { 10, 155 } };
     for (auto [value, filled] : table) {
-        bar.setValue(value);
+        bar.show_value(10, value);
         EXPECT_EQ(bar.filled_width(), filled) << "value " << value;
     }
 }

@@ -65,9 +65,9 @@ QComboBox* RealWindow::combo(std::string_view name) const
     return as<QComboBox>(widget(name), name);
 }
 
-QProgressBar* RealWindow::bar(std::string_view name) const
+platform::qt::BarWidget* RealWindow::bar(std::string_view name) const
 {
-    return as<QProgressBar>(widget(name), name);
+    return as<platform::qt::BarWidget>(widget(name), name);
 }
 
 QGroupBox* RealWindow::frame(std::string_view name) const

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QObject>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -49,7 +48,7 @@ public:
     QWidget* widget(std::string_view name) const;
     QPushButton* button(std::string_view name) const;
     QComboBox* combo(std::string_view name) const;
-    QProgressBar* bar(std::string_view name) const;
+    platform::qt::BarWidget* bar(std::string_view name) const;
     QGroupBox* frame(std::string_view name) const;
     platform::qt::LabelWidget* label(std::string_view name) const;
     platform::qt::TabWidget* tabs(std::string_view name) const;

@@ -107,10 +107,9 @@ TEST_F(RendererTest, captions_enabled_flags_and_visibility_follow_the_controls)
     EXPECT_TRUE(ui.widget("inner")->isVisible());
 }
 
-TEST_F(RendererTest, a_bar_shows_its_value_without_text_and_its_max_may_be_widened)
+TEST_F(RendererTest, a_bar_shows_its_value_and_its_max_may_be_widened)
 {
-    QProgressBar* bar = ui.bar("bar");
-    EXPECT_FALSE(bar->isTextVisible());
+    qt::BarWidget* bar = ui.bar("bar");
     form.bar.set_value(7);
     EXPECT_EQ(bar->value(), 7);
     EXPECT_EQ(bar->maximum(), 10);
