@@ -11,6 +11,7 @@
 set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/e2e/openbox_ready.sh"
 clicker=$build/bench/xtest_clicker
 counter=$build/bench/x_count_window
 work=$(mktemp -d)
@@ -33,10 +34,7 @@ start_display() { # [openbox]
   if [ "${1:-}" = openbox ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.1
-    done
+    wait_openbox_ready
   fi
 }
 

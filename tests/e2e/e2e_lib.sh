@@ -24,6 +24,8 @@
 # Everything started here is ended by process id when the script exits (e2e_stop_all runs on
 # EXIT). Functions print errors to stderr and return non-zero; e2e_fail ends the test.
 
+source "$(dirname "${BASH_SOURCE[0]}")/openbox_ready.sh"
+
 E2E_PIDS=()
 # Logs and work files go to E2E_WORK: a fresh folder unless the script names one, by setting
 # E2E_WORK before sourcing this file or with e2e_begin.
@@ -91,12 +93,7 @@ e2e_start_display() {
   e2e_need openbox
   openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  # The window manager is up once it owns the screen's selection.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  e2e_fail "openbox did not start"
+  wait_openbox_ready || e2e_fail "openbox did not start"
 }
 
 # e2e_start_app COMMAND [ARGS...]: sets E2E_APP_PID; output goes to $E2E_WORK/app.log.
