@@ -133,7 +133,9 @@ void RealWindow::pick(std::string_view name, int index) const
     }
     // The list ignores a release that comes within a double-click time of its opening click.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
+    // An entry below the list's visible rows is scrolled to first, as a player scrolls to it.
     QAbstractItemView* view = box->view();
+    view->scrollTo(view->model()->index(index, 0));
     QRect item = view->visualRect(view->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
     wait_until([&] { return !view->isVisible(); });

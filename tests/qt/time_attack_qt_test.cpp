@@ -76,5 +76,19 @@ TEST_F(TimeAttackQtTest, a_target_of_10_played_by_real_clicks_ends_in_the_record
     EXPECT_EQ(page.Combo6.text(), "10");
 }
 
+TEST_F(TimeAttackQtTest, every_target_in_the_list_can_be_picked_and_locked)
+{
+    // The list shows eight rows at a time; the later entries are scrolled to.
+    const auto& targets = texts::time_attack::targets;
+    for (int index : { 0, 7, 8, static_cast<int>(targets.size()) - 1 }) {
+        SCOPED_TRACE(std::string(targets[static_cast<size_t>(index)]));
+        ui.pick("Combo6", index);
+        EXPECT_EQ(page.Combo6.text(), targets[static_cast<size_t>(index)]);
+        ui.click("Command7");
+        EXPECT_EQ(ui.label("Label14")->text().toStdString(), targets[static_cast<size_t>(index)]);
+        ui.click("Command7"); // open again for the next entry
+    }
+}
+
 } // namespace
 } // namespace tappaloo::qt_testing
