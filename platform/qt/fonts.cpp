@@ -2,6 +2,7 @@
 
 #include "resources/texts.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
@@ -50,9 +51,23 @@ QFont to_qfont(const Font& font)
     result.setStyleHint(QFont::SansSerif);
     // The stand-in faces hold every character the windows show, so a missing one is never
     // looked for in other faces: finding and sorting those fallbacks through every installed
-    // font would be a sixth of the start-up.
+    // font would be a sixth of the start-up. Where the face asked for resolves to another
+    // face, Qt looks as usual, so that some installed face shows what that one lacks.
     result.setStyleStrategy(QFont::NoFontMerging);
+    static QHash<QString, bool> stand_in_for;
+    auto known = stand_in_for.constFind(families.first());
+    bool stand_in = known != stand_in_for.constEnd() ? known.value()
+                                                     : *stand_in_for.insert(families.first(), resolves_to_stand_in(result));
+    if (!stand_in)
+        result.setStyleStrategy(QFont::PreferDefault);
     return result;
+}
+
+bool resolves_to_stand_in(const QFont& font)
+{
+    QFont single = font;
+    single.setStyleStrategy(QFont::NoFontMerging); // asks for one face, not for its fallbacks
+    return stand_ins().contains(QFontInfo(single).family());
 }
 
 LineMetrics line_metrics(const QFont& font)

@@ -20,6 +20,9 @@ void install_font_substitutes();
 // twips were made for.
 QFont to_qfont(const Font& font);
 
+// Whether the font's face is one of the stand-ins, which hold every character the windows show.
+bool resolves_to_stand_in(const QFont& font);
+
 // The line pitch and baseline of a font's em box (the OpenType typographic metrics), as the
 // windows' own platform lays out text lines: 12 px for a 9 pt Japanese face, where Qt's
 // ascent + descent would give 13 px and make two lines overflow a two-line label.

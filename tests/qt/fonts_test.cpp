@@ -63,5 +63,16 @@ TEST(FontsTest, the_stand_in_face_holds_every_character_the_windows_show)
     }
 }
 
+TEST(FontsTest, a_face_other_than_the_stand_ins_keeps_looking_for_missing_characters_elsewhere)
+{
+    QFont latin(QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(QFontInfo(latin).family(), QLatin1String("DejaVu Sans")) << "the test needs DejaVu Sans";
+    EXPECT_FALSE(resolves_to_stand_in(latin));
+    EXPECT_TRUE(resolves_to_stand_in(to_qfont(window_font())));
+    Font asked { "DejaVu Sans", 9, false, false };
+    EXPECT_FALSE(to_qfont(asked).styleStrategy() & QFont::NoFontMerging)
+        << "Japanese text in a face without it falls back to a face with it";
+}
+
 } // namespace
 } // namespace tappaloo::qt_testing
