@@ -53,13 +53,11 @@ QFont to_qfont(const Font& font)
     // looked for in other faces: finding and sorting those fallbacks through every installed
     // font would be a sixth of the start-up. Where the face asked for resolves to another
     // face, Qt looks as usual, so that some installed face shows what that one lacks.
-    result.setStyleStrategy(QFont::NoFontMerging);
     static QHash<QString, bool> stand_in_for;
-    auto known = stand_in_for.constFind(families.first());
-    bool stand_in = known != stand_in_for.constEnd() ? known.value()
-                                                     : *stand_in_for.insert(families.first(), resolves_to_stand_in(result));
-    if (!stand_in)
-        result.setStyleStrategy(QFont::PreferDefault);
+    auto known = stand_in_for.find(families.first());
+    if (known == stand_in_for.end())
+        known = stand_in_for.insert(families.first(), resolves_to_stand_in(result));
+    result.setStyleStrategy(*known ? QFont::NoFontMerging : QFont::PreferDefault);
     return result;
 }
 
@@ -73,8 +71,8 @@ bool resolves_to_stand_in(const QFont& font)
 LineMetrics line_metrics(const QFont& font)
 {
     // Every label asks at every layout, and reading the font's tables costs more than the
-    // layout: the answer is kept for each font.
-    // A font's key is a long string to build; the font's own hash and comparison are cheap.
+    // layout: the answer is kept for each font, by the font's own hash (its key() is a long
+    // string to build).
     static QHash<QFont, LineMetrics> known;
     if (auto it = known.constFind(font); it != known.constEnd())
         return it.value();
