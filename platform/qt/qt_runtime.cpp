@@ -2,6 +2,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/qstring.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,13 +17,6 @@ namespace tappaloo::platform::qt {
 
 namespace {
 
-using Clock = TickSchedule::Clock;
-
-QString to_qstring(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QMessageBox::Icon to_qt(MessageStyle style)
 {
     switch (style) {
@@ -34,13 +28,20 @@ QMessageBox::Icon to_qt(MessageStyle style)
 }
 
 // The frame of the platform the windows were made for, until a window manager shows its own.
-constexpr QMargins classic_frame { 3, 22, 3, 3 };
+constexpr WindowMetrics classic = classic_window_metrics(BorderStyle::FixedSingle);
+constexpr QMargins classic_frame { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
 // A window keeps room for its caption bar's buttons.
-constexpr int smallest_outer_width = 112;
+constexpr int smallest_outer_width = classic.min_outer_width;
 
 } // namespace
 
 QtRuntime::QtRuntime()
+    : QtRuntime([] { return TickSchedule::Clock::now(); })
+{
+}
+
+QtRuntime::QtRuntime(Now clock)
+    : m_now(std::move(clock))
 {
     TAPPALOO_ASSERT(QApplication::instance(), "the Qt runtime needs a QApplication");
     install_font_substitutes();
@@ -172,11 +173,7 @@ void QtRuntime::form_loaded(Form& form)
         return;
     TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
     m_windows[&form] = new FormWindow(form);
-    auto now = Clock::now();
-    for (Control* control : form.controls()) {
-        if (auto* timer = dynamic_cast<Timer*>(control); timer && timer->interval() > 0)
-            m_ticks.start(*timer, now);
-    }
+    m_ticks.start_form(form, now());
     arm_tick_timer();
 }
 
@@ -253,7 +250,7 @@ void QtRuntime::timer_changed(Timer& timer)
     if (timer.interval() == 0 || !timer.form().loaded())
         m_ticks.stop(timer);
     else
-        m_ticks.start(timer, Clock::now());
+        m_ticks.start(timer, now());
     arm_tick_timer();
 }
 
@@ -267,7 +264,7 @@ void QtRuntime::deliver_ticks()
 {
     if (m_ended)
         return;
-    m_ticks.deliver(Clock::now());
+    m_ticks.deliver(now());
     arm_tick_timer();
 }
 
@@ -281,9 +278,22 @@ void QtRuntime::arm_tick_timer()
     }
     if (m_armed_for == next && m_tick_timer.isActive())
         return;
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now());
     m_tick_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
     m_armed_for = next;
+}
+
+std::optional<TickSchedule::TimePoint> QtRuntime::wake_up_at() const
+{
+    if (!m_tick_timer.isActive())
+        return std::nullopt;
+    return m_armed_for;
+}
+
+void QtRuntime::clock_moved()
+{
+    m_armed_for.reset();
+    arm_tick_timer();
 }
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const

@@ -1,4 +1,4 @@
-#include "platform/qt/tick_schedule.h"
+#include "platform/tick_schedule.h"
 
 #include "platform/form.h"
 #include "platform/headless/headless_runtime.h"
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tappaloo::platform::qt {
+namespace tappaloo::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -137,4 +137,4 @@ TEST_F(TickScheduleTest, stopping_a_form_stops_all_its_timers)
 }
 
 } // namespace
-} // namespace tappaloo::platform::qt
+} // namespace tappaloo::platform
