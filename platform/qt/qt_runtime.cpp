@@ -59,7 +59,7 @@ QtRuntime::QtRuntime(Now clock)
     m_tick_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_tick_timer, &QTimer::timeout, &m_tick_timer, [this] {
         m_armed_for.reset();
-        deliver_ticks();
+        wake_up();
     });
     QObject::connect(qApp, &QApplication::focusChanged, &m_tick_timer, [](QWidget*, QWidget* now) {
         if (auto* window = now ? dynamic_cast<FormWindow*>(now->window()) : nullptr)
@@ -260,7 +260,7 @@ void QtRuntime::timer_destroyed(Timer& timer)
     arm_tick_timer();
 }
 
-void QtRuntime::deliver_ticks()
+void QtRuntime::wake_up()
 {
     if (m_ended)
         return;

@@ -58,6 +58,9 @@ public:
     std::chrono::milliseconds wake_up_wait() const { return std::chrono::milliseconds(m_tick_timer.interval()); }
     // A fake clock has jumped: the wake-up is armed afresh from now(), at once if a tick is due.
     void clock_moved();
+    // What the Qt timer does when it fires: delivers the ticks due by now() and re-arms. Harmless
+    // at any moment, since nothing is delivered before it is due.
+    void wake_up();
 
     // Runtime
     void message_box(std::string_view text, MessageStyle style) override;
@@ -85,7 +88,6 @@ private:
     void drop_window(const Form& form);
     void end();
     void finish_modal(const Form& form);
-    void deliver_ticks();
     void arm_tick_timer();
     QWidget* top_window() const;
 

@@ -32,10 +32,48 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
 namespace tappaloo::qt_testing {
+
+// The Qt runtime's clock in a test's hands: time passes only when the test says so, and the
+// runtime's own wake-up (its one QTimer, armed for the next due tick) delivers the ticks. Tests
+// see ticks this way and never wait for them in real time.
+//
+//   FakeClock clock;
+//   platform::qt::QtRuntime runtime { clock.reader() };
+//   clock.advance(runtime, std::chrono::milliseconds(600)); // ten stopwatch ticks
+class FakeClock {
+public:
+    using TimePoint = platform::TickSchedule::TimePoint;
+
+    // What the runtime reads as its clock; the clock must outlive the runtime.
+    platform::qt::QtRuntime::Now reader()
+    {
+        return [this] { return m_now; };
+    }
+    TimePoint now() const { return m_now; }
+    TimePoint start() const { return m_start; }
+    // The time passed since the clock was made.
+    std::chrono::milliseconds elapsed() const;
+
+    // Time passes with the program idle: each tick is delivered when it falls due, with the
+    // clock reading its due time, and the runtime is woken once more at the end, so that a tick
+    // delivered too early shows. Called inside a handler (a box held open), the ticks of the
+    // other timers come meanwhile.
+    void advance(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+    // The program was held up for span (a long handler, a slow machine): the ticks missed
+    // meanwhile all come at once when it gets back.
+    void stall(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+
+private:
+    bool deliver_due(platform::qt::QtRuntime& runtime);
+
+    TimePoint m_start = TimePoint {} + std::chrono::hours(1);
+    TimePoint m_now = m_start;
+};
 
 // Finds and drives the widgets of one form's window by the names of its controls.
 class RealWindow {
