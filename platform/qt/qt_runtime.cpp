@@ -35,8 +35,13 @@ constexpr int smallest_outer_width = classic.min_outer_width;
 
 } // namespace
 
+QtRuntime::Now QtRuntime::steady_clock()
+{
+    return [] { return TickSchedule::Clock::now(); };
+}
+
 QtRuntime::QtRuntime()
-    : QtRuntime([] { return TickSchedule::Clock::now(); })
+    : QtRuntime(steady_clock())
 {
 }
 

@@ -27,6 +27,7 @@ class QtRuntime final : public Runtime, public Host {
 public:
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
     using Now = std::function<TickSchedule::TimePoint()>;
+    static Now steady_clock();
 
     // Sets the application's style, window font and font stand-ins.
     QtRuntime();

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace tappaloo::qt_testing {
@@ -48,6 +49,15 @@ void FakeClock::stall(qt::QtRuntime& runtime, std::chrono::milliseconds span)
 {
     m_now += span;
     deliver_due(runtime);
+}
+
+void FakeClock::pass_first_ticks(qt::QtRuntime& runtime, const Form& form)
+{
+    int longest = 0;
+    for (const Timer* timer : form.timers())
+        longest = std::max(longest, timer->interval());
+    advance(runtime, std::chrono::milliseconds(longest));
+    process_events();
 }
 
 // The runtime's wake-up, armed at once for a tick that is due, delivers it from the event loop.
@@ -322,7 +332,8 @@ void process_events()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-QtMainFixture::QtMainFixture()
+QtMainFixture::QtMainFixture(Ticks ticks)
+    : runtime(ticks == Ticks::OnAFakeClock ? clock.reader() : qt::QtRuntime::steady_clock())
 {
     runtime.start(main);
     qt::FormWindow* shown = runtime.window(main);

@@ -67,6 +67,9 @@ public:
     // The program was held up for span (a long handler, a slow machine): the ticks missed
     // meanwhile all come at once when it gets back.
     void stall(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+    // The time to the first tick of each of the form's running timers (the version window
+    // grows on its first), and the events that follow.
+    void pass_first_ticks(platform::qt::QtRuntime& runtime, const platform::Form& form);
 
 private:
     bool deliver_due(platform::qt::QtRuntime& runtime);
@@ -172,11 +175,21 @@ inline bool expect_text_unclipped(QWidget& widget)
 }
 
 // The main window on the Qt runtime, loaded and shown offscreen as at start-up, with the focus
-// where the window opens with it.
+// where the window opens with it. Its ticks come on a fake clock, as the test passes the time;
+// only the one real-time smoke test runs on the steady clock.
 class QtMainFixture : public ::testing::Test {
 protected:
-    QtMainFixture();
+    enum class Ticks {
+        OnAFakeClock,
+        InRealTime,
+    };
+    explicit QtMainFixture(Ticks ticks = Ticks::OnAFakeClock);
 
+    // Time passes with the program idle, every tick delivered when it falls due.
+    void pass_time(std::chrono::milliseconds span) { clock.advance(runtime, span); }
+    void pass_first_ticks(const platform::Form& form) { clock.pass_first_ticks(runtime, form); }
+
+    FakeClock clock;
     platform::qt::QtRuntime runtime;
     app::frm_Main main { runtime };
     RealWindow ui { runtime, main };
