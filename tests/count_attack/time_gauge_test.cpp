@@ -1,6 +1,7 @@
 #include "count_attack_fixture.h"
 
 #include "platform/runtime.h"
+#include "tests/support/named_rows.h"
 #include "time_attack/page_state.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,11 @@ namespace {
 using platform::MessageStyle;
 
 // How many ticks the gauge takes to fill from its start width, one row per list entry.
-struct TickCount {
-    std::string name;
+struct TickCount : testing_support::NamedRow {
     std::string entry;
     bool after_reset; // from width 0; otherwise the first measurement, from 15
     int ticks;
 };
-
-void PrintTo(const TickCount& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string tick_count_name(const ::testing::TestParamInfo<TickCount>& row)
-{
-    return row.param.name;
-}
 
 class GaugeTicks : public CountAttackFixture, public ::testing::WithParamInterface<TickCount> { };
 
@@ -79,25 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCount { "s150_at_program_start", "150", false, 40 },
                       TickCount { "s200_after_reset", "200", true, 30 },
                       TickCount { "s200_at_program_start", "200", false, 30 }),
-    tick_count_name);
+    testing_support::row_name);
 
 // The last ticks before the end, where the test of the remaining length decides.
-struct GaugeEnd {
-    std::string name;
+struct GaugeEnd : testing_support::NamedRow {
     std::string entry;
     int last_running_tick;
     float width_before_end;
 };
-
-void PrintTo(const GaugeEnd& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string gauge_end_name(const ::testing::TestParamInfo<GaugeEnd>& row)
-{
-    return row.param.name;
-}
 
 class GaugeEnds : public CountAttackFixture, public ::testing::WithParamInterface<GaugeEnd> { };
 
@@ -114,14 +93,17 @@ TEST_P(GaugeEnds, AtTheTickWhoseRemainingLengthIsNotAboveZero)
     EXPECT_TRUE(runtime.messages().empty());
 
     // While the record message is open the page already shows its end.
-    std::optional<PageSnapshot> seen;
-    runtime.on_message = [&](const auto&) { seen = snapshot(page); };
+    const Shown ended { row.entry, "1", 1, 0, 0, 5950 };
+    bool seen = false;
+    runtime.on_message = [&](const auto&) {
+        expect_page(PageState::Ended, ended);
+        seen = true;
+    };
     advance(step - 1);
     EXPECT_FALSE(seen) << "the end came before its tick";
     advance(1);
     ASSERT_TRUE(seen) << "no end at tick " << row.last_running_tick + 1;
-    EXPECT_EQ(*seen, expected(PageState::Ended, { row.entry, "1", 1, 0, 0, 5950 }));
-    EXPECT_EQ(snapshot(page), *seen);
+    expect_page(PageState::Ended, ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, GaugeEnds,
@@ -131,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, GaugeEnds,
                                            GaugeEnd { "s1_one_short_runs_on", "1", 5999, 5999 },
                                            GaugeEnd { "s7_past_6000_at_tick_858", "7", 857, 5999 },
                                            GaugeEnd { "s6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
-                         gauge_end_name);
+                         testing_support::row_name);
 
 TEST_F(CountAttackFixture, TheFirstMeasurementOfTenEndsAtTick599)
 {
@@ -197,7 +179,7 @@ TEST_F(CountAttackFixture, TheGaugeRunsOnWhilePageZeroIsInFront)
     EXPECT_EQ(runtime.messages()[0].text, "あなたの記録は 5回 です。");
     EXPECT_EQ(page_state(page), PageState::Ended);
     ASSERT_TRUE(runtime.select_tab(main.SSTab1, 1));
-    EXPECT_EQ(snapshot(page), expected(PageState::Ended, { "100", "5", 5, 0, 0, 5950 }));
+    expect_page(PageState::Ended, { "100", "5", 5, 0, 0, 5950 });
 }
 
 TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
@@ -236,7 +218,7 @@ TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
     ASSERT_EQ(runtime.messages().size(), 2u);
     EXPECT_EQ(runtime.messages()[1].text, "あなたの記録は 10Sec. です。");
     EXPECT_EQ(time_attack::page_state(time_page), time_attack::PageState::Finished);
-    EXPECT_EQ(snapshot(page), expected(PageState::Ended, { "50", "10", 0, 1, 0, 5950 }));
+    expect_page(PageState::Ended, { "50", "10", 0, 1, 0, 5950 });
 }
 
 TEST_F(CountAttackFixture, SwitchingPagesChangesNothingHere)

@@ -14,6 +14,7 @@
 #include "tests/qt/qt_fixture.h"
 
 #include "resources/texts.h"
+#include "tests/support/named_rows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -108,15 +109,9 @@ private:
     std::size_t m_logged_at_quit = 0;
 };
 
-struct Way {
-    std::string name;
+struct Way : testing_support::NamedRow {
     std::function<void(RealProgram&)> quit;
 };
-
-void PrintTo(const Way& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Way> ways {
     { "Quit", [](RealProgram& p) { p.ui.click("cmb_Close"); } },
@@ -148,15 +143,9 @@ void start_gauge(RealProgram& p)
     EXPECT_TRUE(wait_until([&] { return p.main.count_page.Shape2.width() > 15; })) << "the gauge grows";
 }
 
-struct Moment {
-    std::string name;
+struct Moment : testing_support::NamedRow {
     std::function<void(RealProgram&)> reach;
 };
-
-void PrintTo(const Moment& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Moment> moments {
     { "RightAfterStart", [](RealProgram&) {} },
@@ -191,17 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuitTheRealProgram, testing::Combine(testing::
 
 // A box or window that is up while a measurement runs on the other page: the click on Quit
 // does not get through; once it is closed, Quit ends the program.
-struct Blocking {
-    std::string name;
+struct Blocking : testing_support::NamedRow {
     std::function<void(RealProgram&)> reach;
     std::string opener;
     int page; // the page to bring to the front before the opener is clicked; -1 for none
 };
-
-void PrintTo(const Blocking& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Blocking> blockings {
     { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, "cmb_Setting2", 1 },
@@ -243,7 +226,7 @@ TEST_P(QuitWhileABoxOrWindowIsUp, does_not_get_through_and_ends_the_program_once
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn(blockings),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::qt_testing

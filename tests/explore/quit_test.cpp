@@ -6,6 +6,7 @@
 #include "tests/explore/world.h"
 
 #include "resources/time_attack_texts.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,9 @@ bool key_on_quit(World& w, Key key)
     return w.runtime.press_key(w.main, key);
 }
 
-struct Way {
-    std::string name;
+struct Way : testing_support::NamedRow {
     std::function<bool(World&)> quit;
 };
-
-void PrintTo(const Way& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Way> ways {
     { "Quit", [](World& w) { return w.runtime.click(w.main.cmb_Close); } },
@@ -77,15 +72,9 @@ void one_click_before_the_time_attack_record_while_the_gauge_runs(World& w)
         ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
 }
 
-struct Moment {
-    std::string name;
+struct Moment : testing_support::NamedRow {
     std::function<void(World&)> reach;
 };
-
-void PrintTo(const Moment& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Moment> moments {
     { "RightAfterStart", [](World&) {} },
@@ -119,16 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuitAtAnyMoment, testing::Combine(testing::Val
                          [](const auto& row) { return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name; });
 
 // A box or window that is up while a measurement runs on the other page.
-struct Blocking {
-    std::string name;
+struct Blocking : testing_support::NamedRow {
     std::function<void(World&)> reach; // what runs meanwhile
     std::function<void(World&)> open;  // opens the box or window; returns once it is closed
 };
-
-void PrintTo(const Blocking& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 const std::vector<Blocking> blockings {
     { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, [](World& w) {
@@ -179,7 +162,7 @@ TEST_P(QuitWhileABoxOrWindowIsUp, is_refused_then_ends_the_program_once_it_is_cl
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn(blockings),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 // A fault the random explorer found: a box that a tick opened while another box was up stopped
 // the headless program with an assertion, where the platform shows both.

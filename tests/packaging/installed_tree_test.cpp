@@ -3,6 +3,7 @@
 // sizes showing its pictures pixel for pixel, and the documents.
 
 #include "resources/pictures.h"
+#include "tests/support/named_rows.h"
 
 #include <QFile>
 #include <QImage>
@@ -122,13 +123,10 @@ TEST(InstalledTree, CompressedDocumentsCarryNoTimeStamp)
     }
 }
 
-struct IconCase {
-    const char* name;
+struct IconCase : tappaloo::testing_support::NamedRow {
     int size;        // of the installed file
     int picture;     // the size of the picture it shows
 };
-
-void PrintTo(const IconCase& row, std::ostream* out) { *out << row.name; }
 
 class InstalledIcon : public testing::TestWithParam<IconCase> {};
 
@@ -158,7 +156,7 @@ TEST_P(InstalledIcon, ShowsItsPicturePixelForPixel)
 INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
     testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "large_32px", 32, 32 },
                     IconCase { "large_enlarged_to_128px", 128, 32 }),
-    [](const auto& row) { return std::string(row.param.name); });
+    tappaloo::testing_support::row_name);
 
 TEST(DesktopEntry, StartsTheInstalledProgramWithItsIconInTheGameMenu)
 {

@@ -3,11 +3,11 @@
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
 #include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
 #include "windows/frm_Exp.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,23 +16,15 @@ namespace tappaloo::windows {
 namespace {
 
 using platform::ControlKind;
-using platform::Rect;
 using platform::Rgb;
 
-struct Definition {
-    std::string name;
-    std::string parent;
-    ControlKind kind;
-    Rect rect;
-    std::string text;
-    std::optional<Rgb> fore_colour = {};
-};
+using testing_support::ControlDefinition;
 
-const Rgb red { 255, 0, 0 };
+const platform::LabelLook red { .fore_colour = Rgb { 255, 0, 0 } };
 
 // Every control of the window in the order of its definition, with the texts as the window
 // shows them, character for character.
-const std::vector<Definition> definition {
+const std::vector<ControlDefinition> definition {
     { "frm_exp_Time", "frm_Exp", ControlKind::Frame, { 120, 120, 5055, 3375 }, "タイムアタック説明" },
     { "Label1", "frm_exp_Time", ControlKind::Label, { 240, 360, 4575, 255 }, "指定した回数を、何秒間でクリックし終えるかを測定します。" },
     { "Label2", "frm_exp_Time", ControlKind::Label, { 360, 720, 855, 255 }, "測定方法：" },
@@ -77,18 +69,10 @@ protected:
     frm_Exp exp { runtime };
 };
 
-TEST_F(ExplanationDefinition, EveryControlHasItsPlaceTextAndColour)
+// Every text uses the window's font; only Label19 has a colour of its own.
+TEST_F(ExplanationDefinition, every_control_has_its_place_caption_and_look)
 {
-    testing_support::expect_controls_as_defined(exp, definition, [](const platform::Control& control, const Definition& expected) {
-        ASSERT_NE(control.parent(), nullptr);
-        EXPECT_EQ(control.parent()->name(), expected.parent);
-        EXPECT_EQ(control.caption(), expected.text);
-        EXPECT_FALSE(control.font().has_value()) << "every text uses the window's font";
-        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
-            EXPECT_FALSE(label->single_border());
-            EXPECT_EQ(label->alignment(), platform::Alignment::Left);
-        }
-    });
+    testing_support::expect_controls_as_defined(exp, definition);
 }
 
 TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)
@@ -110,15 +94,9 @@ TEST_F(ExplanationDefinition, ALoadedWindowShowsOnlyTheFooter)
     EXPECT_EQ(shown_controls(exp), footer);
 }
 
-struct OpeningCase {
-    std::string name;
+struct OpeningCase : testing_support::NamedRow {
     std::vector<Opener> openings;
 };
-
-void PrintTo(const OpeningCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 
 class ExplanationOpenings : public WindowsFixture, public testing::WithParamInterface<OpeningCase> {};
@@ -143,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OpeningCase { "CountThenTime", { Opener::CountExplanation, Opener::TimeExplanation } },
                     OpeningCase { "TimeTwice", { Opener::TimeExplanation, Opener::TimeExplanation } },
                     OpeningCase { "CountTwice", { Opener::CountExplanation, Opener::CountExplanation } }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::windows

@@ -5,11 +5,11 @@
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 #include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
 #include "windows/frm_Ver.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,28 +26,27 @@ using platform::WindowMetrics;
 
 constexpr float twips_per_pixel = platform::Runtime::twips_per_pixel;
 
-struct Definition {
-    std::string name;
-    ControlKind kind;
-    Rect rect;
-    bool bordered_and_centred = false;
-    std::optional<Rgb> fore_colour = {};
-};
+using testing_support::ControlDefinition;
 
-// Every control of the window in the order of its definition.
-const std::vector<Definition> definition {
-    { "Image1", ControlKind::Image, { 120, 120, 480, 480 } },
-    { "Label1", ControlKind::Label, { 720, 75, 3015, 345 }, true },
-    { "Command1", ControlKind::CommandButton, { 3960, 120, 855, 375 } },
-    { "Label2", ControlKind::Label, { 720, 480, 1695, 255 }, true },
-    { "Label3", ControlKind::Label, { 2520, 480, 1215, 255 }, true },
-    { "Label7", ControlKind::Label, { 120, 840, 255, 255 }, false, Rgb { 255, 0, 0 } },
-    { "Label9", ControlKind::Label, { 360, 840, 1095, 255 } },
-    { "Label5", ControlKind::Label, { 2040, 840, 2775, 255 }, true },
-    { "Label4", ControlKind::Label, { 120, 1200, 255, 255 }, false, Rgb { 0, 0, 255 } },
-    { "Label8", ControlKind::Label, { 360, 1200, 1575, 255 } },
-    { "Label6", ControlKind::Label, { 2040, 1200, 2775, 255 }, true },
-    { "Timer1", ControlKind::Timer, { 0, 0, 0, 0 } },
+const platform::LabelLook field { .single_border = true, .alignment = Alignment::Centre };
+
+// Every control of the window in the order of its definition. The fields' texts are
+// placeholders that the load replaces.
+const std::vector<ControlDefinition> definition {
+    { "Image1", "frm_Ver", ControlKind::Image, { 120, 120, 480, 480 } },
+    { "Label1", "frm_Ver", ControlKind::Label, { 720, 75, 3015, 345 }, "Label1",
+      { .single_border = true, .alignment = Alignment::Centre,
+        .font = platform::Font { .face = "ＭＳ Ｐゴシック", .points = 12, .japanese_charset = true } } },
+    { "Command1", "frm_Ver", ControlKind::CommandButton, { 3960, 120, 855, 375 }, "OK" },
+    { "Label2", "frm_Ver", ControlKind::Label, { 720, 480, 1695, 255 }, "Label2", field },
+    { "Label3", "frm_Ver", ControlKind::Label, { 2520, 480, 1215, 255 }, "Label3", field },
+    { "Label7", "frm_Ver", ControlKind::Label, { 120, 840, 255, 255 }, "〒", { .fore_colour = Rgb { 255, 0, 0 } } },
+    { "Label9", "frm_Ver", ControlKind::Label, { 360, 840, 1095, 255 }, "Mail Address:" },
+    { "Label5", "frm_Ver", ControlKind::Label, { 2040, 840, 2775, 255 }, "Label5", field },
+    { "Label4", "frm_Ver", ControlKind::Label, { 120, 1200, 255, 255 }, "＠", { .fore_colour = Rgb { 0, 0, 255 } } },
+    { "Label8", "frm_Ver", ControlKind::Label, { 360, 1200, 1575, 255 }, "HomePage Address:" },
+    { "Label6", "frm_Ver", ControlKind::Label, { 2040, 1200, 2775, 255 }, "Label6", field },
+    { "Timer1", "frm_Ver", ControlKind::Timer, { 0, 0, 0, 0 } },
 };
 
 class VersionDefinition : public testing::Test {
@@ -56,28 +55,9 @@ protected:
     frm_Ver ver { runtime };
 };
 
-TEST_F(VersionDefinition, EveryControlHasItsPlaceAndLook)
+TEST_F(VersionDefinition, every_control_has_its_place_caption_and_look)
 {
-    testing_support::expect_controls_as_defined(ver, definition, [&](const platform::Control& control, const Definition& expected) {
-        EXPECT_EQ(control.parent(), &ver);
-        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
-            EXPECT_EQ(label->single_border(), expected.bordered_and_centred);
-            EXPECT_EQ(label->alignment(), expected.bordered_and_centred ? Alignment::Centre : Alignment::Left);
-        }
-        if (&control != &ver.Label1) {
-            EXPECT_FALSE(control.font().has_value()) << "labels use the window's font";
-        }
-    });
-    EXPECT_EQ(ver.Label1.font(), (platform::Font { "ＭＳ Ｐゴシック", 12, true, false }));
-}
-
-TEST_F(VersionDefinition, FixedTextsAreExact)
-{
-    EXPECT_EQ(ver.Command1.caption(), "OK");
-    EXPECT_EQ(ver.Label7.caption(), "〒");
-    EXPECT_EQ(ver.Label9.caption(), "Mail Address:");
-    EXPECT_EQ(ver.Label4.caption(), "＠");
-    EXPECT_EQ(ver.Label8.caption(), "HomePage Address:");
+    testing_support::expect_controls_as_defined(ver, definition);
 }
 
 TEST_F(VersionDefinition, IsAFixedDialogAtAFixedPlaceWithoutIconOrTaskbarEntry)
@@ -164,18 +144,12 @@ private:
     frm_Ver& m_ver;
 };
 
-struct GrowthCase {
-    std::string name;
+struct GrowthCase : testing_support::NamedRow {
     WindowMetrics metrics; // the platform's frame and smallest size
     int width_steps;
     int height_steps;
     Size grown;
 };
-
-void PrintTo(const GrowthCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 
 class VersionGrowth : public WindowsFixture, public testing::WithParamInterface<GrowthCase> {};
@@ -237,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase { "WidthLessThanAStepBelowTheLimitTakesOneStep", { 3, 22, 3, 3, 329, 27 }, 1, 15, { 336, 132 } },
         GrowthCase { "AlreadyPastBothLimitsNothingGrows", { 3, 22, 3, 3, 340, 140 }, 0, 0, { 340, 140 } },
         GrowthCase { "AnotherFrameStopsAtTheSameOuterLimits", { 8, 40, 8, 8, 120, 48 }, 31, 12, { 337, 132 } }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 class VersionReopening : public WindowsFixture {};
 

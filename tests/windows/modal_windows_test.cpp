@@ -1,6 +1,7 @@
 #include "windows_fixture.h"
 
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -86,16 +87,10 @@ TEST_P(EachWindow, RunningPageTimersGoOnMeanwhile)
     EXPECT_GT(count_page.Timer2.interval(), 0) << "closing the window does not stop the gauge";
 }
 
-struct CloseCase {
-    std::string name;
+struct CloseCase : testing_support::NamedRow {
     std::function<bool(platform::headless::HeadlessRuntime&, platform::Form&)> act;
     bool closes;
 };
-
-void PrintTo(const CloseCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 
 const std::vector<CloseCase> close_cases {
