@@ -17,7 +17,7 @@ struct ParseCase : testing_support::NamedRow {
 
 class ParseAmplificationValue : public ::testing::TestWithParam<ParseCase> { };
 
-TEST_P(ParseAmplificationValue, ReadsOnlyWholeNumbersFromOneUp)
+TEST_P(ParseAmplificationValue, reads_only_whole_numbers_from_one_up)
 {
     EXPECT_EQ(parse_amplification_value(GetParam().text), GetParam().value) << "text: \"" << GetParam().text << '"';
 }

@@ -89,7 +89,29 @@ TEST_F(CountAttackFixture, the_main_windows_load_gives_the_buttons_their_caption
     EXPECT_EQ(page.cmb_exp_Count.caption(), "説 明");
 }
 
-TEST_F(CountAttackFixture, ThePageIsOpenAtProgramStart)
+// Tab goes through the page's controls in its order, skipping what is disabled, then on to the
+// main window's buttons and the tabs, and back to the page.
+TEST_F(CountAttackFixture, tab_walks_the_usable_controls_in_the_page_order)
+{
+    using Walk = std::vector<std::string>;
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "Combo3", "cmb_Setting2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "open";
+    choose("50");
+    toggle();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "cmb_Start2", "cmb_Setting2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "ready";
+    click();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "cmb_Start2", "cmb_Stop2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "running";
+    stop();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 5), (Walk { "cmb_Reset2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "ended";
+}
+
+TEST_F(CountAttackFixture, the_page_is_open_at_program_start)
 {
     expect_page(PageState::Open, { "" });
     EXPECT_EQ(page.Combo3.list_index(), -1);
@@ -113,7 +135,7 @@ struct Road : testing_support::NamedRow {
 
 class CountAttackRoad : public CountAttackFixture, public ::testing::WithParamInterface<Road> { };
 
-TEST_P(CountAttackRoad, EveryStepShowsItsState)
+TEST_P(CountAttackRoad, every_step_shows_its_state)
 {
     for (const auto& step : GetParam().steps) {
         SCOPED_TRACE(step.what);
@@ -255,7 +277,7 @@ using BadText = testing_support::BadAmplificationText;
 
 class RefusedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<BadText> { };
 
-TEST_P(RefusedAmplification, GetsTheMessageAndChangesNothing)
+TEST_P(RefusedAmplification, gets_the_message_and_changes_nothing)
 {
     type(GetParam().text);
     auto before = snapshot(page);
@@ -289,7 +311,7 @@ struct GoodText : testing_support::NamedRow {
 
 class AcceptedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<GoodText> { };
 
-TEST_P(AcceptedAmplification, GivesTheIntervalAndTheStep)
+TEST_P(AcceptedAmplification, gives_the_interval_and_the_step)
 {
     type(GetParam().text);
     toggle();
@@ -312,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(GoodTexts, AcceptedAmplification,
                                            GoodText { "smallest", "1", 1 }),
                          testing_support::row_name);
 
-TEST_F(CountAttackFixture, LargestIntervalFillsTheGaugeAtItsFirstTick)
+TEST_F(CountAttackFixture, largest_interval_fills_the_gauge_at_its_first_tick)
 {
     type("２１４７４８３６４７");
     toggle();
@@ -336,7 +358,7 @@ struct LongCount : testing_support::NamedRow {
 
 class CountPast999 : public CountAttackFixture, public ::testing::WithParamInterface<LongCount> { };
 
-TEST_P(CountPast999, CountsTruly)
+TEST_P(CountPast999, counts_truly)
 {
     start_with("200");
     click(GetParam().clicks - 1);

@@ -1,4 +1,4 @@
-#include "count_attack_fixture.h"
+#include "tests/count_attack/count_attack_fixture.h"
 
 #include "resources/texts.h"
 #include "tests/support/named_rows.h"
@@ -21,7 +21,7 @@ struct Broken : testing_support::NamedRow {
 
 class BrokenPage : public CountAttackFixture, public ::testing::WithParamInterface<Broken> { };
 
-TEST_P(BrokenPage, IsInNoState)
+TEST_P(BrokenPage, is_in_no_state)
 {
     GetParam().reach(*this);
     ASSERT_EQ(state_name(page_state(page)), state_name(GetParam().sound));

@@ -1,4 +1,4 @@
-#include "count_attack_fixture.h"
+#include "tests/count_attack/count_attack_fixture.h"
 
 #include "platform/runtime.h"
 #include "tests/support/named_rows.h"
@@ -24,7 +24,7 @@ struct TickCount : testing_support::NamedRow {
 
 class GaugeTicks : public CountAttackFixture, public ::testing::WithParamInterface<TickCount> { };
 
-TEST_P(GaugeTicks, FillTheGaugeAtTheirCount)
+TEST_P(GaugeTicks, fill_the_gauge_at_their_count)
 {
     const auto& row = GetParam();
     if (row.after_reset)
@@ -80,7 +80,7 @@ struct GaugeEnd : testing_support::NamedRow {
 
 class GaugeEnds : public CountAttackFixture, public ::testing::WithParamInterface<GaugeEnd> { };
 
-TEST_P(GaugeEnds, AtTheTickWhoseRemainingLengthIsNotAboveZero)
+TEST_P(GaugeEnds, at_the_tick_whose_remaining_length_is_not_above_zero)
 {
     const auto& row = GetParam();
     measure_and_reset(row.entry);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, GaugeEnds,
                                            GaugeEnd { "s6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
                          testing_support::row_name);
 
-TEST_F(CountAttackFixture, TheFirstMeasurementOfTenEndsAtTick599)
+TEST_F(CountAttackFixture, the_first_measurement_of_ten_ends_at_tick_599)
 {
     start_with("10");
     advance(598 * 10);
@@ -126,7 +126,7 @@ TEST_F(CountAttackFixture, TheFirstMeasurementOfTenEndsAtTick599)
     EXPECT_EQ(runtime.messages().size(), 1u);
 }
 
-TEST_F(CountAttackFixture, ClicksFasterThanTheIntervalDoNotHoldTheGaugeBack)
+TEST_F(CountAttackFixture, clicks_faster_than_the_interval_do_not_hold_the_gauge_back)
 {
     start_with("100");
     for (int ms = 0; ms < 1000; ms += 10) {
@@ -137,7 +137,7 @@ TEST_F(CountAttackFixture, ClicksFasterThanTheIntervalDoNotHoldTheGaugeBack)
     EXPECT_EQ(page.Label11.caption(), "101");
 }
 
-TEST_F(CountAttackFixture, NoClickCountsWhileTheRecordIsShownOrAfterIt)
+TEST_F(CountAttackFixture, no_click_counts_while_the_record_is_shown_or_after_it)
 {
     start_with("200");
     click(56);
@@ -151,7 +151,7 @@ TEST_F(CountAttackFixture, NoClickCountsWhileTheRecordIsShownOrAfterIt)
     EXPECT_EQ(page.Label11.caption(), "57");
 }
 
-TEST_F(CountAttackFixture, StopPartWayKeepsTheBarAndResetEmptiesIt)
+TEST_F(CountAttackFixture, stop_part_way_keeps_the_bar_and_reset_empties_it)
 {
     start_with("30");
     advance(30 * 42);
@@ -164,7 +164,7 @@ TEST_F(CountAttackFixture, StopPartWayKeepsTheBarAndResetEmptiesIt)
     EXPECT_EQ(page.Shape2.width(), 0);
 }
 
-TEST_F(CountAttackFixture, TheGaugeRunsOnWhilePageZeroIsInFront)
+TEST_F(CountAttackFixture, the_gauge_runs_on_while_page_zero_is_in_front)
 {
     start_with("100");
     click(4);
@@ -182,7 +182,7 @@ TEST_F(CountAttackFixture, TheGaugeRunsOnWhilePageZeroIsInFront)
     expect_page(PageState::Ended, { "100", "5", 5, 0, 0, 5950 });
 }
 
-TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
+TEST_F(CountAttackFixture, a_time_attack_and_a_count_attack_run_at_the_same_time)
 {
     auto& time_page = main.time_page;
     ASSERT_TRUE(runtime.select_tab(main.SSTab1, 0));
@@ -221,7 +221,7 @@ TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
     expect_page(PageState::Ended, { "50", "10", 0, 1, 0, 5950 });
 }
 
-TEST_F(CountAttackFixture, SwitchingPagesChangesNothingHere)
+TEST_F(CountAttackFixture, switching_pages_changes_nothing_here)
 {
     start_with("50");
     click(12);

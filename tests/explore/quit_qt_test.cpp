@@ -114,9 +114,9 @@ struct Way : testing_support::NamedRow {
 };
 
 const std::vector<Way> ways {
-    { "Quit", [](RealProgram& p) { p.ui.click("cmb_Close"); } },
-    { "CloseBox", [](RealProgram& p) { p.ui.window()->windowHandle()->close(); } },
-    { "EnterOnQuit", [](RealProgram& p) {
+    { "quit", [](RealProgram& p) { p.ui.click("cmb_Close"); } },
+    { "close_box", [](RealProgram& p) { p.ui.window()->windowHandle()->close(); } },
+    { "enter_on_quit", [](RealProgram& p) {
          for (int i = 0; i < 20 && p.ui.focused_name() != "cmb_Close"; ++i)
              p.ui.key(Qt::Key_Tab);
          EXPECT_EQ(p.ui.focused_name(), "cmb_Close");
@@ -148,10 +148,10 @@ struct Moment : testing_support::NamedRow {
 };
 
 const std::vector<Moment> moments {
-    { "RightAfterStart", [](RealProgram&) {} },
-    { "WhileTheStopwatchRuns", start_stopwatch },
-    { "WhileTheGaugeRuns", start_gauge },
-    { "WhileBothRun", [](RealProgram& p) { start_stopwatch(p); start_gauge(p); } },
+    { "right_after_start", [](RealProgram&) {} },
+    { "while_the_stopwatch_runs", start_stopwatch },
+    { "while_the_gauge_runs", start_gauge },
+    { "while_both_run", [](RealProgram& p) { start_stopwatch(p); start_gauge(p); } },
 };
 
 class QuitTheRealProgram : public testing::TestWithParam<std::tuple<Moment, Way>> {};
@@ -187,10 +187,10 @@ struct Blocking : testing_support::NamedRow {
 };
 
 const std::vector<Blocking> blockings {
-    { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, "cmb_Setting2", 1 },
-    { "CountExplanationWhileTheStopwatchRuns", start_stopwatch, "cmb_exp_Count", 1 },
-    { "TimeExplanationWhileTheGaugeRuns", start_gauge, "cmb_exp_Time", 0 },
-    { "VersionWindowWhileTheGaugeRuns", start_gauge, "cmb_Ver", -1 },
+    { "count_attack_exclamation_while_the_stopwatch_runs", start_stopwatch, "cmb_Setting2", 1 },
+    { "count_explanation_while_the_stopwatch_runs", start_stopwatch, "cmb_exp_Count", 1 },
+    { "time_explanation_while_the_gauge_runs", start_gauge, "cmb_exp_Time", 0 },
+    { "version_window_while_the_gauge_runs", start_gauge, "cmb_Ver", -1 },
 };
 
 class QuitWhileABoxOrWindowIsUp : public testing::TestWithParam<Blocking> {};

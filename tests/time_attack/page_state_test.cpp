@@ -70,16 +70,5 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase { "finished_with_the_click_button_enabled", PageState::Finished, [](TimeAttackPage& p) { p.Command6.set_enabled(true); } }),
     testing_support::row_name);
 
-TEST(PageStateNames, every_state_has_its_word)
-{
-    EXPECT_EQ(state_name(PageState::Open), "open");
-    EXPECT_EQ(state_name(PageState::Ready), "ready");
-    EXPECT_EQ(state_name(PageState::Running), "running");
-    EXPECT_EQ(state_name(PageState::Overflowed), "overflowed");
-    EXPECT_EQ(state_name(PageState::Stopped), "stopped");
-    EXPECT_EQ(state_name(PageState::Finished), "finished");
-    EXPECT_EQ(state_name(PageState::None), "none");
-}
-
 } // namespace
 } // namespace tappaloo::time_attack

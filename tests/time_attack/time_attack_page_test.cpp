@@ -440,11 +440,22 @@ TEST_F(PageTest, measurements_follow_each_other)
     }
 }
 
-TEST_F(PageTest, tab_skips_the_disabled_buttons)
+// Tab goes through the page's controls in its order, skipping what is disabled, then on to the
+// main window's buttons and the tabs, and back to the page.
+TEST_F(PageTest, tab_walks_the_usable_controls_in_the_page_order)
 {
-    main.set_focus(page.Command7);
-    runtime.press_key(main, platform::headless::Key::Tab);
-    EXPECT_EQ(main.focused(), &page.Combo6) << "disabled buttons are skipped";
+    using Walk = std::vector<std::string>;
+    EXPECT_EQ(tab_walk(page.Command7, 6), (Walk { "Combo6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command7" }))
+        << "open";
+    lock("10");
+    EXPECT_EQ(tab_walk(page.Command7, 6), (Walk { "Command6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command7" }))
+        << "ready";
+    click_times(1);
+    EXPECT_EQ(tab_walk(page.Command6, 6), (Walk { "Command4", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command6" }))
+        << "running";
+    click_times(9);
+    EXPECT_EQ(tab_walk(page.Command5, 6), (Walk { "Combo6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command5" }))
+        << "finished";
 }
 
 // pgb_Min is drawn over Shape3, which lies within it once both are in whole pixels (its

@@ -1,4 +1,4 @@
-#include "windows_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
@@ -75,7 +75,7 @@ TEST_F(ExplanationDefinition, every_control_has_its_place_caption_and_look)
     testing_support::expect_controls_as_defined(exp, definition);
 }
 
-TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)
+TEST_F(ExplanationDefinition, is_a_fixed_tool_window_without_taskbar_entry)
 {
     EXPECT_EQ(exp.caption(), "誰にでも簡単に測定できる簡単な説明(^^;");
     EXPECT_EQ(exp.border_style(), platform::BorderStyle::FixedToolWindow);
@@ -88,7 +88,7 @@ TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)
 }
 
 // When the caller chooses no panel, only the footer and the close button show.
-TEST_F(ExplanationDefinition, ALoadedWindowShowsOnlyTheFooter)
+TEST_F(ExplanationDefinition, a_loaded_window_shows_only_the_footer)
 {
     exp.load();
     EXPECT_EQ(shown_controls(exp), footer);
@@ -101,7 +101,7 @@ struct OpeningCase : testing_support::NamedRow {
 
 class ExplanationOpenings : public WindowsFixture, public testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(ExplanationOpenings, EachButtonShowsOnlyItsOwnPanel)
+TEST_P(ExplanationOpenings, each_button_shows_only_its_own_panel)
 {
     for (auto opener : GetParam().openings) {
         SCOPED_TRACE(opener_name(opener));
@@ -117,10 +117,10 @@ TEST_P(ExplanationOpenings, EachButtonShowsOnlyItsOwnPanel)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ExplanationOpenings,
-    testing::Values(OpeningCase { "TimeThenCount", { Opener::TimeExplanation, Opener::CountExplanation } },
-                    OpeningCase { "CountThenTime", { Opener::CountExplanation, Opener::TimeExplanation } },
-                    OpeningCase { "TimeTwice", { Opener::TimeExplanation, Opener::TimeExplanation } },
-                    OpeningCase { "CountTwice", { Opener::CountExplanation, Opener::CountExplanation } }),
+    testing::Values(OpeningCase { "time_then_count", { Opener::TimeExplanation, Opener::CountExplanation } },
+                    OpeningCase { "count_then_time", { Opener::CountExplanation, Opener::TimeExplanation } },
+                    OpeningCase { "time_twice", { Opener::TimeExplanation, Opener::TimeExplanation } },
+                    OpeningCase { "count_twice", { Opener::CountExplanation, Opener::CountExplanation } }),
     testing_support::row_name);
 
 } // namespace

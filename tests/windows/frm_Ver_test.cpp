@@ -1,4 +1,4 @@
-#include "windows_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 #include "platform/control.h"
 #include "platform/headless/headless_runtime.h"
@@ -60,7 +60,7 @@ TEST_F(VersionDefinition, every_control_has_its_place_caption_and_look)
     testing_support::expect_controls_as_defined(ver, definition);
 }
 
-TEST_F(VersionDefinition, IsAFixedDialogAtAFixedPlaceWithoutIconOrTaskbarEntry)
+TEST_F(VersionDefinition, is_a_fixed_dialog_at_a_fixed_place_without_icon_or_taskbar_entry)
 {
     EXPECT_EQ(ver.caption(), "バージョン情報");
     EXPECT_EQ(ver.border_style(), BorderStyle::FixedDialog);
@@ -72,7 +72,7 @@ TEST_F(VersionDefinition, IsAFixedDialogAtAFixedPlaceWithoutIconOrTaskbarEntry)
     EXPECT_EQ(ver.Timer1.interval(), 60);
 }
 
-TEST_F(VersionDefinition, ImageShowsTheIconAtItsNaturalSize)
+TEST_F(VersionDefinition, image_shows_the_icon_at_its_natural_size)
 {
     EXPECT_EQ(ver.Image1.picture(), "tappaloo");
     auto pixels = static_cast<int>(ver.Image1.width() / twips_per_pixel);
@@ -80,7 +80,7 @@ TEST_F(VersionDefinition, ImageShowsTheIconAtItsNaturalSize)
     EXPECT_NE(resources::picture_xpm(ver.Image1.picture(), pixels), nullptr);
 }
 
-TEST_F(VersionDefinition, LoadReplacesThePlaceholders)
+TEST_F(VersionDefinition, load_replaces_the_placeholders)
 {
     std::vector<platform::Label*> set_at_load { &ver.Label1, &ver.Label2, &ver.Label3, &ver.Label5, &ver.Label6 };
     std::vector<std::string> placeholders;
@@ -156,7 +156,7 @@ class VersionGrowth : public WindowsFixture, public testing::WithParamInterface<
 
 // The limits are 5025 × 1950 twips, 335 × 130 px. Every step of 100 twips is 6⅔ px, which the
 // whole-pixel window rounds to 7.
-TEST_P(VersionGrowth, FirstTickGrowsWidthThenHeightPastTheLimits)
+TEST_P(VersionGrowth, first_tick_grows_width_then_height_past_the_limits)
 {
     const auto& row = GetParam();
     runtime.set_window_metrics(BorderStyle::FixedDialog, row.metrics);
@@ -202,20 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, VersionGrowth,
     testing::Values(
         // 112 + 32 × 7 = 336 px: 5040 twips, the first width above 5025 that the steps reach.
-        GrowthCase { "FromWindowsSmallestSize", { 3, 22, 3, 3, 112, 27 }, 32, 15, { 336, 132 } },
-        GrowthCase { "WidthOfExactly5025StillGrows", { 3, 22, 3, 3, 111, 27 }, 33, 15, { 342, 132 } },
-        GrowthCase { "HeightOfExactly1950StillGrows", { 3, 22, 3, 3, 112, 130 }, 32, 1, { 336, 137 } },
+        GrowthCase { "from_windows_smallest_size", { 3, 22, 3, 3, 112, 27 }, 32, 15, { 336, 132 } },
+        GrowthCase { "width_of_exactly_5025_still_grows", { 3, 22, 3, 3, 111, 27 }, 33, 15, { 342, 132 } },
+        GrowthCase { "height_of_exactly_1950_still_grows", { 3, 22, 3, 3, 112, 130 }, 32, 1, { 336, 137 } },
         // 4920 twips: one step reaches 5025 exactly, which is not yet past the limit.
-        GrowthCase { "WidthAStepBelowTheLimitTakesTwoSteps", { 3, 22, 3, 3, 328, 27 }, 2, 15, { 342, 132 } },
-        GrowthCase { "HeightAStepBelowTheLimitTakesTwoSteps", { 3, 22, 3, 3, 112, 123 }, 32, 2, { 336, 137 } },
-        GrowthCase { "WidthLessThanAStepBelowTheLimitTakesOneStep", { 3, 22, 3, 3, 329, 27 }, 1, 15, { 336, 132 } },
-        GrowthCase { "AlreadyPastBothLimitsNothingGrows", { 3, 22, 3, 3, 340, 140 }, 0, 0, { 340, 140 } },
-        GrowthCase { "AnotherFrameStopsAtTheSameOuterLimits", { 8, 40, 8, 8, 120, 48 }, 31, 12, { 337, 132 } }),
+        GrowthCase { "width_a_step_below_the_limit_takes_two_steps", { 3, 22, 3, 3, 328, 27 }, 2, 15, { 342, 132 } },
+        GrowthCase { "height_a_step_below_the_limit_takes_two_steps", { 3, 22, 3, 3, 112, 123 }, 32, 2, { 336, 137 } },
+        GrowthCase { "width_less_than_a_step_below_the_limit_takes_one_step", { 3, 22, 3, 3, 329, 27 }, 1, 15, { 336, 132 } },
+        GrowthCase { "already_past_both_limits_nothing_grows", { 3, 22, 3, 3, 340, 140 }, 0, 0, { 340, 140 } },
+        GrowthCase { "another_frame_stops_at_the_same_outer_limits", { 8, 40, 8, 8, 120, 48 }, 31, 12, { 337, 132 } }),
     testing_support::row_name);
 
 class VersionReopening : public WindowsFixture {};
 
-TEST_F(VersionReopening, EveryOpeningShrinksGrowsAndSetsTheTextsAgain)
+TEST_F(VersionReopening, every_opening_shrinks_grows_and_sets_the_texts_again)
 {
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));
