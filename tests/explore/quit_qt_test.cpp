@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
