@@ -50,24 +50,24 @@ TEST_P(GaugeTicks, fill_the_gauge_at_their_count)
 
 INSTANTIATE_TEST_SUITE_P(
     ListEntries, GaugeTicks,
-    ::testing::Values(TickCount { "s10_after_reset", "10", true, 600 },
-                      TickCount { "s10_at_program_start", "10", false, 599 },
-                      TickCount { "s20_after_reset", "20", true, 300 },
-                      TickCount { "s20_at_program_start", "20", false, 300 },
-                      TickCount { "s30_after_reset", "30", true, 200 },
-                      TickCount { "s30_at_program_start", "30", false, 200 },
-                      TickCount { "s50_after_reset", "50", true, 120 },
-                      TickCount { "s50_at_program_start", "50", false, 120 },
-                      TickCount { "s70_after_reset", "70", true, 86 },
-                      TickCount { "s70_at_program_start", "70", false, 86 },
-                      TickCount { "s100_after_reset", "100", true, 60 },
-                      TickCount { "s100_at_program_start", "100", false, 60 },
-                      TickCount { "s120_after_reset", "120", true, 50 },
-                      TickCount { "s120_at_program_start", "120", false, 50 },
-                      TickCount { "s150_after_reset", "150", true, 40 },
-                      TickCount { "s150_at_program_start", "150", false, 40 },
-                      TickCount { "s200_after_reset", "200", true, 30 },
-                      TickCount { "s200_at_program_start", "200", false, 30 }),
+    ::testing::Values(TickCount { "step_10_after_reset", "10", true, 600 },
+                      TickCount { "step_10_at_program_start", "10", false, 599 },
+                      TickCount { "step_20_after_reset", "20", true, 300 },
+                      TickCount { "step_20_at_program_start", "20", false, 300 },
+                      TickCount { "step_30_after_reset", "30", true, 200 },
+                      TickCount { "step_30_at_program_start", "30", false, 200 },
+                      TickCount { "step_50_after_reset", "50", true, 120 },
+                      TickCount { "step_50_at_program_start", "50", false, 120 },
+                      TickCount { "step_70_after_reset", "70", true, 86 },
+                      TickCount { "step_70_at_program_start", "70", false, 86 },
+                      TickCount { "step_100_after_reset", "100", true, 60 },
+                      TickCount { "step_100_at_program_start", "100", false, 60 },
+                      TickCount { "step_120_after_reset", "120", true, 50 },
+                      TickCount { "step_120_at_program_start", "120", false, 50 },
+                      TickCount { "step_150_after_reset", "150", true, 40 },
+                      TickCount { "step_150_at_program_start", "150", false, 40 },
+                      TickCount { "step_200_after_reset", "200", true, 30 },
+                      TickCount { "step_200_at_program_start", "200", false, 30 }),
     testing_support::row_name);
 
 // The last ticks before the end, where the test of the remaining length decides.
@@ -106,12 +106,12 @@ TEST_P(GaugeEnds, at_the_tick_whose_remaining_length_is_not_above_zero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, GaugeEnds,
-                         ::testing::Values(GaugeEnd { "s100_exactly_6000_at_tick_60", "100", 59, 5900 },
-                                           GaugeEnd { "s70_past_6000_at_tick_86", "70", 85, 5950 },
-                                           GaugeEnd { "s10_past_6000_at_tick_600", "10", 599, 5990 },
-                                           GaugeEnd { "s1_one_short_runs_on", "1", 5999, 5999 },
-                                           GaugeEnd { "s7_past_6000_at_tick_858", "7", 857, 5999 },
-                                           GaugeEnd { "s6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
+                         ::testing::Values(GaugeEnd { "step_100_exactly_6000_at_tick_60", "100", 59, 5900 },
+                                           GaugeEnd { "step_70_past_6000_at_tick_86", "70", 85, 5950 },
+                                           GaugeEnd { "step_10_past_6000_at_tick_600", "10", 599, 5990 },
+                                           GaugeEnd { "step_1_one_short_runs_on", "1", 5999, 5999 },
+                                           GaugeEnd { "step_7_past_6000_at_tick_858", "7", 857, 5999 },
+                                           GaugeEnd { "step_6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
                          testing_support::row_name);
 
 TEST_F(CountAttackFixture, the_first_measurement_of_ten_ends_at_tick_599)
