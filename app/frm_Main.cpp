@@ -1,5 +1,6 @@
 #include "app/frm_Main.h"
 
+#include "platform/definition.h"
 #include "resources/texts.h"
 #include "windows/open_windows.h"
 
@@ -7,13 +8,14 @@ namespace tappaloo::app {
 
 using namespace platform;
 
+// The definition leaves the buttons' captions as placeholders; Form_Load sets them.
 frm_Main::frm_Main(Runtime& runtime)
     : Form("frm_Main", runtime, Rect { 0, 0, 8130, 4635 })
-    , SSTab1(add<TabControl>("SSTab1", *this, Rect { 0, 0, 6495, 4575 }))
+    , SSTab1(add_tab_control(*this, "SSTab1", *this, { 0, 0, 6495, 4575 }))
     , time_page(*this, SSTab1.add_page(std::string(texts::tab_time_attack)))
     , count_page(*this, SSTab1.add_page(std::string(texts::tab_count_attack)))
-    , cmb_Ver(add<CommandButton>("cmb_Ver", *this, Rect { 6600, 3600, 1455, 375 }))
-    , cmb_Close(add<CommandButton>("cmb_Close", *this, Rect { 6600, 4080, 1455, 375 }))
+    , cmb_Ver(add_button(*this, "cmb_Ver", *this, { 6600, 3600, 1455, 375 }, "cmb_Ver"))
+    , cmb_Close(add_button(*this, "cmb_Close", *this, { 6600, 4080, 1455, 375 }, "cmb_Close"))
     , m_frm_Exp(runtime)
     , m_frm_Ver(runtime)
 {
@@ -22,9 +24,6 @@ frm_Main::frm_Main(Runtime& runtime)
     set_minimize_button(true);
     set_taskbar_entry(true);
     set_icon("tappaloo");
-    // The definition leaves these captions as placeholders; Form_Load sets them.
-    cmb_Ver.set_caption("cmb_Ver");
-    cmb_Close.set_caption("cmb_Close");
 
     std::vector<Control*> order { &cmb_Ver, &cmb_Close, &SSTab1 };
     for (auto* control : count_page.focus_order())

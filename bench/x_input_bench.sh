@@ -12,7 +12,7 @@ set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/openbox_ready.sh"
-clicker=$build/bench/xtest_clicker
+clicker=$build/tests/e2e/xtest_click
 counter=$build/bench/x_count_window
 work=$(mktemp -d)
 pids=()

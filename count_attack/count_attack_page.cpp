@@ -3,6 +3,7 @@
 #include "count_attack/amplification_value.h"
 #include "counters/number_text.h"
 #include "counters/rows.h"
+#include "platform/definition.h"
 #include "platform/runtime.h"
 #include "resources/count_attack_texts.h"
 #include "resources/texts.h"
@@ -19,62 +20,48 @@ namespace {
 constexpr float gauge_length = 6000;
 constexpr float full_gauge_width = 5950;
 constexpr float first_gauge_width = 15;
-constexpr float digit_bar_max = 10;
+
+Font gauge_box_font()
+{
+    return { .face = std::string(texts::ms_pgothic), .points = 14.25f, .japanese_charset = true };
+}
 
 } // namespace
 
-// The definition leaves the buttons' captions as placeholders; the main window's load sets them.
+// The bars take their ranges from the digit-bar row. The definition leaves the buttons'
+// captions as placeholders; the main window's load sets them.
 CountAttackPage::CountAttackPage(Form& form, TabPage& page)
-    : Frame1(form.add<Frame>("Frame1", page, Rect { 120, 480, 6255, 735 }))
-    , Label6(form.add<Label>("Label6", Frame1, Rect { 120, 240, 6000, 375 }))
-    , Shape2(form.add<Shape>("Shape2", Frame1, Rect { 143, 277, first_gauge_width, 340 },
-                             SystemColour::ActiveTitleBar))
-    , Timer2(form.add<Timer>("Timer2", Frame1))
-    , Frame2(form.add<Frame>("Frame2", page, Rect { 120, 1320, 3375, 2415 }))
-    , Label7(form.add<Label>("Label7", Frame2, Rect { 120, 240, 735, 255 }))
-    , pgb_Hand(form.add<ProgressBar>("pgb_Hand", Frame2, Rect { 840, 240, 2415, 375 }, digit_bar_max))
-    , Label8(form.add<Label>("Label8", Frame2, Rect { 120, 840, 735, 255 }))
-    , pgb_Ten(form.add<ProgressBar>("pgb_Ten", Frame2, Rect { 840, 840, 2415, 375 }, digit_bar_max))
-    , Label9(form.add<Label>("Label9", Frame2, Rect { 120, 1440, 735, 255 }))
-    , pgb_One(form.add<ProgressBar>("pgb_One", Frame2, Rect { 840, 1440, 2415, 375 }, digit_bar_max))
-    , Line1(form.add<Line>("Line1", Frame2, 120.0f, 1920.0f, 3240.0f, 1920.0f))
-    , Label10(form.add<Label>("Label10", Frame2, Rect { 120, 2040, 735, 255 }))
-    , Label11(form.add<Label>("Label11", Frame2, Rect { 840, 2040, 2415, 255 }))
-    , cmb_Start2(form.add<CommandButton>("cmb_Start2", page, Rect { 3600, 1320, 2775, 1935 }))
-    , cmb_Stop2(form.add<CommandButton>("cmb_Stop2", page, Rect { 3720, 3360, 1095, 375 }))
-    , cmb_Reset2(form.add<CommandButton>("cmb_Reset2", page, Rect { 5160, 3360, 1095, 375 }))
-    , frm_Setting2(form.add<Frame>("frm_Setting2", page, Rect { 120, 3840, 2295, 615 }))
-    , Label12(form.add<Label>("Label12", frm_Setting2, Rect { 240, 290, 735, 255 }))
-    , Combo3(form.add<ComboBox>("Combo3", frm_Setting2, Rect { 960, 240, 1095, 300 }, ComboStyle::Editable))
-    , cmb_Setting2(form.add<CommandButton>("cmb_Setting2", page, Rect { 2640, 3960, 2175, 495 }))
-    , cmb_exp_Count(form.add<CommandButton>("cmb_exp_Count", page, Rect { 5040, 4080, 1335, 375 }))
+    : Frame1(add_frame(form, "Frame1", page, { 120, 480, 6255, 735 }, texts::time_gauge_frame))
+    , Label6(add_label(form, "Label6", Frame1, { 120, 240, 6000, 375 }, page_texts::gauge_box,
+                       { .single_border = true, .alignment = Alignment::Right, .font = gauge_box_font() }))
+    , Shape2(add_shape(form, "Shape2", Frame1, { 143, 277, first_gauge_width, 340 }, SystemColour::ActiveTitleBar))
+    , Timer2(add_timer(form, "Timer2", Frame1))
+    , Frame2(add_frame(form, "Frame2", page, { 120, 1320, 3375, 2415 }, page_texts::click_count_frame))
+    , Label7(add_label(form, "Label7", Frame2, { 120, 240, 735, 255 }, texts::hundreds_place))
+    , pgb_Hand(add_bar(form, "pgb_Hand", Frame2, { 840, 240, 2415, 375 }))
+    , Label8(add_label(form, "Label8", Frame2, { 120, 840, 735, 255 }, texts::tens_place))
+    , pgb_Ten(add_bar(form, "pgb_Ten", Frame2, { 840, 840, 2415, 375 }))
+    , Label9(add_label(form, "Label9", Frame2, { 120, 1440, 735, 255 }, texts::ones_place))
+    , pgb_One(add_bar(form, "pgb_One", Frame2, { 840, 1440, 2415, 375 }))
+    , Line1(add_line(form, "Line1", Frame2, 120, 1920, 3240, 1920))
+    , Label10(add_label(form, "Label10", Frame2, { 120, 2040, 735, 255 }, texts::total_label))
+    , Label11(add_label(form, "Label11", Frame2, { 840, 2040, 2415, 255 }, page_texts::total_at_rest,
+                        { .single_border = true, .alignment = Alignment::Centre }))
+    , cmb_Start2(add_button(form, "cmb_Start2", page, { 3600, 1320, 2775, 1935 }, "cmb_Start2"))
+    , cmb_Stop2(add_button(form, "cmb_Stop2", page, { 3720, 3360, 1095, 375 }, "cmb_Stop2"))
+    , cmb_Reset2(add_button(form, "cmb_Reset2", page, { 5160, 3360, 1095, 375 }, "cmb_Reset2"))
+    , frm_Setting2(add_frame(form, "frm_Setting2", page, { 120, 3840, 2295, 615 }, page_texts::setting_frame))
+    , Label12(add_label(form, "Label12", frm_Setting2, { 240, 290, 735, 255 }, page_texts::amplification_label))
+    , Combo3(add_combo(form, "Combo3", frm_Setting2, { 960, 240, 1095, 300 }, ComboStyle::Editable,
+                       page_texts::amplification_entries))
+    , cmb_Setting2(add_button(form, "cmb_Setting2", page, { 2640, 3960, 2175, 495 }, "cmb_Setting2"))
+    , cmb_exp_Count(add_button(form, "cmb_exp_Count", page, { 5040, 4080, 1335, 375 }, "cmb_exp_Count"))
     , m_form(form)
     , m_clicks(counters::count_attack_row(pgb_One, pgb_Ten, pgb_Hand))
 {
-    Frame1.set_caption(std::string(texts::time_gauge_frame));
-    Label6.set_caption(std::string(page_texts::gauge_box));
-    Label6.set_single_border(true);
-    Label6.set_alignment(Alignment::Right);
-    Label6.set_font(Font { std::string(texts::ms_pgothic), 14.25f, true, false });
-
-    Frame2.set_caption(std::string(page_texts::click_count_frame));
-    Label7.set_caption(std::string(texts::hundreds_place));
-    Label8.set_caption(std::string(texts::tens_place));
-    Label9.set_caption(std::string(texts::ones_place));
-    Label10.set_caption(std::string(texts::total_label));
-    Label11.set_caption(std::string(page_texts::total_at_rest));
-    Label11.set_single_border(true);
-    Label11.set_alignment(Alignment::Centre);
-
-    for (auto* button : { &cmb_Start2, &cmb_Stop2, &cmb_Reset2, &cmb_Setting2, &cmb_exp_Count })
-        button->set_caption(button->name());
     cmb_Start2.set_enabled(false);
     cmb_Stop2.set_enabled(false);
     cmb_Reset2.set_enabled(false);
-
-    frm_Setting2.set_caption(std::string(page_texts::setting_frame));
-    Label12.set_caption(std::string(page_texts::amplification_label));
-    Combo3.set_items({ page_texts::amplification_entries.begin(), page_texts::amplification_entries.end() });
 
     cmb_Setting2.on_click = [this] { cmb_Setting2_Click(); };
     cmb_Start2.on_click = [this] { cmb_Start2_Click(); };

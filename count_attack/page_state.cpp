@@ -7,23 +7,29 @@ namespace tappaloo::count_attack {
 
 namespace {
 
+// What the gauge timer Timer2 does in a state.
+enum class Gauge {
+    Stopped, // interval 0
+    Running, // interval the locked amplification value
+};
+
 // One row of the page's state table: what every control it lists must show.
 struct StateRow {
     PageState state;
-    std::string_view toggle_caption;
-    bool toggle;
-    bool setting; // Combo3, Label12 and frm_Setting2 alike
-    bool start;
-    bool stop;
-    bool reset;
-    bool timer_running;
+    std::string_view toggle_caption; // cmb_Setting2
+    bool toggle;                     // cmb_Setting2
+    bool setting;                    // Combo3, Label12 and frm_Setting2 alike
+    bool start;                      // cmb_Start2
+    bool stop;                       // cmb_Stop2
+    bool reset;                      // cmb_Reset2
+    Gauge gauge;
 };
 
 constexpr StateRow state_table[] = {
-    { PageState::Open, texts::toggle_open, true, true, false, false, false, false },
-    { PageState::Ready, texts::toggle_locked, true, false, true, false, false, false },
-    { PageState::Running, texts::toggle_locked, false, false, true, true, false, true },
-    { PageState::Ended, texts::toggle_locked, false, false, false, false, true, false },
+    { PageState::Open, texts::toggle_open, true, true, false, false, false, Gauge::Stopped },
+    { PageState::Ready, texts::toggle_locked, true, false, true, false, false, Gauge::Stopped },
+    { PageState::Running, texts::toggle_locked, false, false, true, true, false, Gauge::Running },
+    { PageState::Ended, texts::toggle_locked, false, false, false, false, true, Gauge::Stopped },
 };
 
 bool matches(const CountAttackPage& page, const StateRow& row)
@@ -38,10 +44,14 @@ bool matches(const CountAttackPage& page, const StateRow& row)
     if (page.cmb_Start2.enabled() != row.start || page.cmb_Stop2.enabled() != row.stop
         || page.cmb_Reset2.enabled() != row.reset)
         return false;
-    if (!row.timer_running)
-        return page.Timer2.interval() == 0;
-    auto value = parse_amplification_value(page.Combo3.text());
-    return value && page.Timer2.interval() == *value;
+    switch (row.gauge) {
+    case Gauge::Stopped: return page.Timer2.interval() == 0;
+    case Gauge::Running: {
+        auto value = parse_amplification_value(page.Combo3.text());
+        return value && page.Timer2.interval() == *value;
+    }
+    }
+    return false;
 }
 
 } // namespace

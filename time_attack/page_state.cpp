@@ -2,57 +2,66 @@
 
 #include "resources/texts.h"
 
-#include <optional>
-
 namespace tappaloo::time_attack {
 
 namespace {
 
-// Combo6, Frame4 and Label13 are switched together; a mixture is no state.
-std::optional<bool> settings_enabled(const TimeAttackPage& page)
+// What the stopwatch Timer3 does in a state.
+enum class Stopwatch {
+    Stopped,             // interval 0
+    Running,             // interval 60
+    StoppedAtTenMinutes, // interval 0, with pgb_Min at 10 or more
+};
+
+// One row of the page's state table: what every control it lists must show.
+struct StateRow {
+    PageState state;
+    std::string_view toggle_caption; // Command7
+    bool toggle;                     // Command7
+    bool settings;                   // Combo6, Frame4 and Label13 alike
+    bool click;                      // Command6
+    bool stop;                       // Command4
+    bool reset;                      // Command5
+    Stopwatch stopwatch;
+};
+
+constexpr StateRow state_table[] = {
+    { PageState::Open, texts::toggle_open, true, true, false, false, false, Stopwatch::Stopped },
+    { PageState::Ready, texts::toggle_locked, true, false, true, false, false, Stopwatch::Stopped },
+    { PageState::Running, texts::toggle_locked, false, false, true, true, false, Stopwatch::Running },
+    { PageState::Overflowed, texts::toggle_locked, false, false, true, true, false, Stopwatch::StoppedAtTenMinutes },
+    { PageState::Stopped, texts::toggle_locked, false, false, false, false, true, Stopwatch::Stopped },
+    { PageState::Finished, texts::toggle_locked, false, true, false, false, true, Stopwatch::Stopped },
+};
+
+bool matches(const TimeAttackPage& page, const StateRow& row)
 {
-    bool combo = page.Combo6.enabled();
-    if (page.Frame4.enabled() != combo || page.Label13.enabled() != combo)
-        return std::nullopt;
-    return combo;
+    if (page.Command7.caption() != row.toggle_caption || page.Command7.enabled() != row.toggle)
+        return false;
+    const platform::Control* settings[] = { &page.Combo6, &page.Frame4, &page.Label13 };
+    for (const auto* control : settings) {
+        if (control->enabled() != row.settings)
+            return false;
+    }
+    if (page.Command6.enabled() != row.click || page.Command4.enabled() != row.stop
+        || page.Command5.enabled() != row.reset)
+        return false;
+    switch (row.stopwatch) {
+    case Stopwatch::Stopped: return page.Timer3.interval() == 0;
+    case Stopwatch::Running: return page.Timer3.interval() == stopwatch_interval;
+    case Stopwatch::StoppedAtTenMinutes: return page.Timer3.interval() == 0 && page.stopwatch().top_reached();
+    }
+    return false;
 }
 
 } // namespace
 
 PageState page_state(const TimeAttackPage& page)
 {
-    auto settings = settings_enabled(page);
-    if (!settings)
-        return PageState::None;
-    const auto& caption = page.Command7.caption();
-    bool toggle = page.Command7.enabled();
-    bool click = page.Command6.enabled();
-    bool stop = page.Command4.enabled();
-    bool reset = page.Command5.enabled();
-    int interval = page.Timer3.interval();
-    bool stopped = interval == 0;
-
-    if (caption == texts::toggle_open) {
-        if (toggle && *settings && !click && !stop && !reset && stopped)
-            return PageState::Open;
-        return PageState::None;
+    for (const auto& row : state_table) {
+        if (matches(page, row))
+            return row.state;
     }
-    if (caption != texts::toggle_locked)
-        return PageState::None;
-    if (toggle) {
-        if (!*settings && click && !stop && !reset && stopped)
-            return PageState::Ready;
-        return PageState::None;
-    }
-    if (click && stop && !reset && !*settings) {
-        if (interval == stopwatch_interval)
-            return PageState::Running;
-        if (stopped && page.stopwatch().top_reached())
-            return PageState::Overflowed;
-        return PageState::None;
-    }
-    if (!click && !stop && reset && stopped)
-        return *settings ? PageState::Finished : PageState::Stopped;
     return PageState::None;
 }
 

@@ -2,6 +2,7 @@
 
 #include "counters/number_text.h"
 #include "counters/rows.h"
+#include "platform/definition.h"
 #include "platform/runtime.h"
 #include "resources/texts.h"
 #include "resources/time_attack_texts.h"
@@ -15,89 +16,60 @@ namespace page_texts = texts::time_attack;
 
 namespace {
 
-Label& add_label(Form& form, std::string name, Control& parent, Rect rect, std::string_view caption)
-{
-    auto& label = form.add<Label>(std::move(name), parent, rect);
-    label.set_caption(std::string(caption));
-    return label;
-}
-
-CommandButton& add_button(Form& form, std::string name, Control& parent, Rect rect,
-                          std::string_view caption)
-{
-    auto& button = form.add<CommandButton>(std::move(name), parent, rect);
-    button.set_caption(std::string(caption));
-    return button;
-}
-
-Frame& add_frame(Form& form, std::string name, Control& parent, Rect rect, std::string_view caption)
-{
-    auto& frame = form.add<Frame>(std::move(name), parent, rect);
-    frame.set_caption(std::string(caption));
-    return frame;
-}
-
 Font unit_font()
 {
     return { .face = std::string(texts::ms_pgothic), .points = 12, .japanese_charset = true };
 }
 
-std::vector<std::string> target_entries()
-{
-    return { page_texts::targets.begin(), page_texts::targets.end() };
-}
-
 } // namespace
 
+// The bars take their ranges from the digit-bar rows.
 TimeAttackPage::TimeAttackPage(Form& form, TabPage& page)
     : Frame5(add_frame(form, "Frame5", page, { 120, 480, 3375, 2415 }, page_texts::click_count_frame))
-    , Label24(add_label(form, "Label24", Frame5, { 120, 240, 735, 255 }, page_texts::ten_thousands_place))
-    , pgb_Mil2(form.add<ProgressBar>("pgb_Mil2", Frame5, Rect { 840, 240, 2415, 135 }, 10.0f))
+    , Label24(add_label(form, "Label24", Frame5, { 120, 240, 735, 255 }, page_texts::ten_thousands_place,
+                        { .transparent = true }))
+    , pgb_Mil2(add_bar(form, "pgb_Mil2", Frame5, { 840, 240, 2415, 135 }))
     , Label23(add_label(form, "Label23", Frame5, { 120, 480, 735, 255 }, page_texts::thousands_place))
-    , pgb_Sen2(form.add<ProgressBar>("pgb_Sen2", Frame5, Rect { 840, 360, 2415, 375 }, 10.0f))
+    , pgb_Sen2(add_bar(form, "pgb_Sen2", Frame5, { 840, 360, 2415, 375 }))
     , Label18(add_label(form, "Label18", Frame5, { 120, 840, 735, 255 }, texts::hundreds_place))
-    , pgb_Hand2(form.add<ProgressBar>("pgb_Hand2", Frame5, Rect { 840, 720, 2415, 375 }, 10.0f))
+    , pgb_Hand2(add_bar(form, "pgb_Hand2", Frame5, { 840, 720, 2415, 375 }))
     , Label17(add_label(form, "Label17", Frame5, { 120, 1200, 735, 255 }, texts::tens_place))
-    , pgb_Ten2(form.add<ProgressBar>("pgb_Ten2", Frame5, Rect { 840, 1080, 2415, 375 }, 10.0f))
+    , pgb_Ten2(add_bar(form, "pgb_Ten2", Frame5, { 840, 1080, 2415, 375 }))
     , Label16(add_label(form, "Label16", Frame5, { 120, 1560, 735, 255 }, texts::ones_place))
-    , pgb_One2(form.add<ProgressBar>("pgb_One2", Frame5, Rect { 840, 1440, 2415, 375 }, 10.0f))
-    , Line2(form.add<Line>("Line2", Frame5, 120.0f, 1920.0f, 3240.0f, 1920.0f))
-    , Label15(add_label(form, "Label15", Frame5, { 90, 2040, 975, 255 }, page_texts::remaining_label))
-    , Label14(add_label(form, "Label14", Frame5, { 840, 2040, 2415, 255 }, page_texts::remaining_at_rest))
+    , pgb_One2(add_bar(form, "pgb_One2", Frame5, { 840, 1440, 2415, 375 }))
+    , Line2(add_line(form, "Line2", Frame5, 120, 1920, 3240, 1920))
+    , Label15(add_label(form, "Label15", Frame5, { 90, 2040, 975, 255 }, page_texts::remaining_label,
+                        { .transparent = true }))
+    , Label14(add_label(form, "Label14", Frame5, { 840, 2040, 2415, 255 }, page_texts::remaining_at_rest,
+                        { .single_border = true, .alignment = Alignment::Centre }))
     , Frame6(add_frame(form, "Frame6", page, { 3600, 480, 2775, 2415 }, texts::time_gauge_frame))
-    , Timer3(form.add<Timer>("Timer3", Frame6))
-    , Shape3(form.add<Shape>("Shape3", Frame6, Rect { 143, 277, 15, 340 }, SystemColour::ActiveTitleBar))
-    , pgb_Min(form.add<ProgressBar>("pgb_Min", Frame6, Rect { 120, 240, 2415, 375 }, 10.0f))
-    , Label19(add_label(form, "Label19", Frame6, { 2160, 600, 375, 255 }, page_texts::minutes_unit))
-    , pgb_Sec(form.add<ProgressBar>("pgb_Sec", Frame6, Rect { 120, 960, 1500, 375 }, 60.0f))
-    , Label20(add_label(form, "Label20", Frame6, { 1680, 1080, 495, 255 }, page_texts::seconds_unit))
-    , pgb_None(form.add<ProgressBar>("pgb_None", Frame6, Rect { 120, 1440, 2415, 135 }, 10.0f))
-    , pgb_None2(form.add<ProgressBar>("pgb_None2", Frame6, Rect { 120, 1680, 2415, 135 }, 10.0f))
-    , Line3(form.add<Line>("Line3", Frame6, 120.0f, 1920.0f, 2640.0f, 1920.0f))
+    , Timer3(add_timer(form, "Timer3", Frame6))
+    , Shape3(add_shape(form, "Shape3", Frame6, { 143, 277, 15, 340 }, SystemColour::ActiveTitleBar))
+    , pgb_Min(add_bar(form, "pgb_Min", Frame6, { 120, 240, 2415, 375 }))
+    , Label19(add_label(form, "Label19", Frame6, { 2160, 600, 375, 255 }, page_texts::minutes_unit,
+                        { .font = unit_font() }))
+    , pgb_Sec(add_bar(form, "pgb_Sec", Frame6, { 120, 960, 1500, 375 }))
+    , Label20(add_label(form, "Label20", Frame6, { 1680, 1080, 495, 255 }, page_texts::seconds_unit,
+                        { .font = unit_font() }))
+    , pgb_None(add_bar(form, "pgb_None", Frame6, { 120, 1440, 2415, 135 }))
+    , pgb_None2(add_bar(form, "pgb_None2", Frame6, { 120, 1680, 2415, 135 }))
+    , Line3(add_line(form, "Line3", Frame6, 120, 1920, 2640, 1920))
     , Label21(add_label(form, "Label21", Frame6, { 120, 2040, 735, 255 }, texts::total_label))
-    , Label22(add_label(form, "Label22", Frame6, { 840, 2040, 1335, 255 }, page_texts::total_time_at_rest))
+    , Label22(add_label(form, "Label22", Frame6, { 840, 2040, 1335, 255 }, page_texts::total_time_at_rest,
+                        { .single_border = true, .alignment = Alignment::Centre }))
     , Label26(add_label(form, "Label26", Frame6, { 2280, 2100, 375, 255 }, page_texts::seconds_unit))
     , Command6(add_button(form, "Command6", page, { 120, 3000, 2655, 1455 }, texts::click_button))
     , Command4(add_button(form, "Command4", page, { 2880, 3000, 1095, 375 }, texts::stop_button))
     , Command5(add_button(form, "Command5", page, { 2880, 3480, 1095, 375 }, texts::reset_button))
     , Frame4(add_frame(form, "Frame4", page, { 4080, 3000, 2295, 615 }, page_texts::settings_frame))
     , Label13(add_label(form, "Label13", Frame4, { 240, 290, 735, 255 }, page_texts::set_value_label))
-    , Combo6(form.add<ComboBox>("Combo6", Frame4, Rect { 960, 240, 1095, 300 }, ComboStyle::DropDownList))
+    , Combo6(add_combo(form, "Combo6", Frame4, { 960, 240, 1095, 300 }, ComboStyle::DropDownList, page_texts::targets))
     , Command7(add_button(form, "Command7", page, { 4080, 3720, 2295, 255 }, texts::toggle_open))
     , cmb_exp_Time(add_button(form, "cmb_exp_Time", page, { 5040, 4080, 1335, 375 }, "cmb_exp_Time"))
     , m_form(form)
     , m_clicks(counters::time_attack_row(pgb_One2, pgb_Ten2, pgb_Hand2, pgb_Sen2, pgb_Mil2))
     , m_stopwatch(counters::stopwatch_row(pgb_None2, pgb_None, pgb_Sec, pgb_Min))
 {
-    Label24.set_transparent(true);
-    Label15.set_transparent(true);
-    Label14.set_single_border(true);
-    Label14.set_alignment(Alignment::Centre);
-    Label19.set_font(unit_font());
-    Label20.set_font(unit_font());
-    Label22.set_single_border(true);
-    Label22.set_alignment(Alignment::Centre);
-    Combo6.set_items(target_entries());
     Command6.set_enabled(false);
     Command4.set_enabled(false);
     Command5.set_enabled(false);

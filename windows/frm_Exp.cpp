@@ -1,9 +1,11 @@
 #include "windows/frm_Exp.h"
 
+#include "platform/definition.h"
 #include "resources/window_texts.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tappaloo::windows {
 
@@ -11,17 +13,9 @@ using namespace platform;
 
 namespace {
 
-Label& add_label(Form& form, std::string name, Control& parent, Rect rect, std::string_view text)
-{
-    auto& label = form.add<Label>(std::move(name), parent, rect);
-    label.set_caption(std::string(text));
-    return label;
-}
-
 Frame& add_panel(Form& form, std::string name, std::string_view caption)
 {
-    auto& panel = form.add<Frame>(std::move(name), form, Rect { 120, 120, 5055, 3375 });
-    panel.set_caption(std::string(caption));
+    auto& panel = add_frame(form, std::move(name), form, { 120, 120, 5055, 3375 }, caption);
     panel.set_visible(false);
     return panel;
 }
@@ -51,16 +45,15 @@ frm_Exp::frm_Exp(Runtime& runtime)
     , Label11(add_label(*this, "Label11", frm_exp_Count, { 240, 2640, 4335, 255 }, texts::exp::reset_restarts))
     , Label10(add_label(*this, "Label10", frm_exp_Count, { 240, 3000, 4695, 255 }, texts::exp::count_set_again))
     , Label20(add_label(*this, "Label20", *this, { 600, 3600, 2895, 255 }, texts::exp::keyboard_is_cheating))
-    , Label19(add_label(*this, "Label19", *this, { 240, 3960, 3615, 375 }, texts::exp::no_responsibility))
-    , Command1(add<CommandButton>("Command1", *this, Rect { 3960, 3600, 1215, 735 }))
+    , Label19(add_label(*this, "Label19", *this, { 240, 3960, 3615, 375 }, texts::exp::no_responsibility,
+                        { .fore_colour = Rgb { 255, 0, 0 } }))
+    , Command1(add_button(*this, "Command1", *this, { 3960, 3600, 1215, 735 }, texts::exp::close_button))
 {
     set_caption(std::string(texts::exp::caption));
     set_border_style(BorderStyle::FixedToolWindow);
     set_minimize_button(false);
     set_taskbar_entry(false);
     set_start_position(StartPosition::Default);
-    Label19.set_fore_colour({ 255, 0, 0 });
-    Command1.set_caption(std::string(texts::exp::close_button));
     set_focus_order({ &Command1 });
     set_focus(Command1);
     Command1.on_click = [this] { Command1_Click(); };

@@ -1,10 +1,10 @@
 #include "windows/frm_Ver.h"
 
+#include "platform/definition.h"
 #include "resources/texts.h"
 #include "resources/window_texts.h"
 
 #include <string>
-#include <string_view>
 
 namespace tappaloo::windows {
 
@@ -12,20 +12,13 @@ using namespace platform;
 
 namespace {
 
-Label& add_label(Form& form, std::string name, Rect rect, std::string_view text)
-{
-    auto& label = form.add<Label>(std::move(name), form, rect);
-    label.set_caption(std::string(text));
-    return label;
-}
+// Label1, Label2, Label3, Label5 and Label6: bordered, centred fields whose definition texts are
+// placeholders that Form_Load replaces.
+const LabelLook field { .single_border = true, .alignment = Alignment::Centre };
 
-// A bordered, centred field; its definition text is a placeholder that Form_Load replaces.
-Label& add_field(Form& form, std::string name, Rect rect)
+Font product_font()
 {
-    auto& label = add_label(form, name, rect, name);
-    label.set_single_border(true);
-    label.set_alignment(Alignment::Centre);
-    return label;
+    return { .face = std::string(texts::ms_pgothic), .points = 12, .japanese_charset = true };
 }
 
 } // namespace
@@ -33,18 +26,21 @@ Label& add_field(Form& form, std::string name, Rect rect)
 // The client area's top-left corner stays at 2595, 2955 on the screen, wherever the main window is.
 frm_Ver::frm_Ver(Runtime& runtime)
     : Form("frm_Ver", runtime, Rect { 2595, 2955, 4935, 1575 })
-    , Image1(add<Image>("Image1", *this, Rect { 120, 120, 480, 480 }, "tappaloo"))
-    , Label1(add_field(*this, "Label1", { 720, 75, 3015, 345 }))
-    , Command1(add<CommandButton>("Command1", *this, Rect { 3960, 120, 855, 375 }))
-    , Label2(add_field(*this, "Label2", { 720, 480, 1695, 255 }))
-    , Label3(add_field(*this, "Label3", { 2520, 480, 1215, 255 }))
-    , Label7(add_label(*this, "Label7", { 120, 840, 255, 255 }, texts::ver::postal_mark))
-    , Label9(add_label(*this, "Label9", { 360, 840, 1095, 255 }, texts::ver::mail_caption))
-    , Label5(add_field(*this, "Label5", { 2040, 840, 2775, 255 }))
-    , Label4(add_label(*this, "Label4", { 120, 1200, 255, 255 }, texts::ver::at_mark))
-    , Label8(add_label(*this, "Label8", { 360, 1200, 1575, 255 }, texts::ver::homepage_caption))
-    , Label6(add_field(*this, "Label6", { 2040, 1200, 2775, 255 }))
-    , Timer1(add<Timer>("Timer1", *this))
+    , Image1(add_image(*this, "Image1", *this, { 120, 120, 480, 480 }, "tappaloo"))
+    , Label1(add_label(*this, "Label1", *this, { 720, 75, 3015, 345 }, "Label1",
+                       { .single_border = true, .alignment = Alignment::Centre, .font = product_font() }))
+    , Command1(add_button(*this, "Command1", *this, { 3960, 120, 855, 375 }, texts::ver::ok_button))
+    , Label2(add_label(*this, "Label2", *this, { 720, 480, 1695, 255 }, "Label2", field))
+    , Label3(add_label(*this, "Label3", *this, { 2520, 480, 1215, 255 }, "Label3", field))
+    , Label7(add_label(*this, "Label7", *this, { 120, 840, 255, 255 }, texts::ver::postal_mark,
+                       { .fore_colour = Rgb { 255, 0, 0 } }))
+    , Label9(add_label(*this, "Label9", *this, { 360, 840, 1095, 255 }, texts::ver::mail_caption))
+    , Label5(add_label(*this, "Label5", *this, { 2040, 840, 2775, 255 }, "Label5", field))
+    , Label4(add_label(*this, "Label4", *this, { 120, 1200, 255, 255 }, texts::ver::at_mark,
+                       { .fore_colour = Rgb { 0, 0, 255 } }))
+    , Label8(add_label(*this, "Label8", *this, { 360, 1200, 1575, 255 }, texts::ver::homepage_caption))
+    , Label6(add_label(*this, "Label6", *this, { 2040, 1200, 2775, 255 }, "Label6", field))
+    , Timer1(add_timer(*this, "Timer1", *this))
 {
     set_caption(std::string(texts::ver::caption));
     set_border_style(BorderStyle::FixedDialog);
@@ -52,10 +48,6 @@ frm_Ver::frm_Ver(Runtime& runtime)
     set_taskbar_entry(false);
     set_start_position(StartPosition::Fixed);
     set_icon(""); // no icon in the caption bar
-    Label1.set_font({ std::string(texts::ms_pgothic), 12, true, false });
-    Command1.set_caption(std::string(texts::ver::ok_button));
-    Label7.set_fore_colour({ 255, 0, 0 });
-    Label4.set_fore_colour({ 0, 0, 255 });
     // The runtime starts the timer when the window loads.
     Timer1.set_interval(60);
     set_focus_order({ &Command1 });

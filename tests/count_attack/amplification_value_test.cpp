@@ -1,5 +1,7 @@
 #include "count_attack/amplification_value.h"
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,25 +10,14 @@
 namespace tappaloo::count_attack {
 namespace {
 
-struct ParseCase {
-    std::string name;
+struct ParseCase : testing_support::NamedRow {
     std::string text;
     std::optional<std::int32_t> value;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-std::string row_name(const ::testing::TestParamInfo<ParseCase>& row)
-{
-    return row.param.name;
-}
-
 class ParseAmplificationValue : public ::testing::TestWithParam<ParseCase> { };
 
-TEST_P(ParseAmplificationValue, ReadsOnlyWholeNumbersFromOneUp)
+TEST_P(ParseAmplificationValue, reads_only_whole_numbers_from_one_up)
 {
     EXPECT_EQ(parse_amplification_value(GetParam().text), GetParam().value) << "text: \"" << GetParam().text << '"';
 }
@@ -49,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase { "ascii_and_full_width_mixed", "5０", 50 },
         ParseCase { "leading_zero", "050", 50 },
         ParseCase { "many_leading_zeros", std::string(1000, '0') + "25", 25 }),
-    row_name);
+    testing_support::row_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ParseAmplificationValue,
@@ -87,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase { "full_width_slash_before_zero", "\uff0f", std::nullopt },
         ParseCase { "cut_full_width_digit", "5\xef\xbc", std::nullopt },
         ParseCase { "invalid_utf8", "\xff\xfe", std::nullopt }),
-    row_name);
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::count_attack

@@ -5,8 +5,8 @@
 
 #include "count_attack/count_attack_page.h"
 #include "count_attack/page_state.h"
-#include "page_snapshot.h"
 #include "resources/count_attack_texts.h"
+#include "tests/count_attack/page_snapshot.h"
 #include "tests/support/main_fixture.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,8 @@ public:
 
     void expect_page(PageState state, const Shown& shown)
     {
-        EXPECT_EQ(snapshot(page), expected(state, shown));
         EXPECT_EQ(state_name(page_state(page)), state_name(state));
+        EXPECT_EQ(shown_on(page), shown);
     }
 };
 

@@ -1,9 +1,12 @@
-#include "count_attack_fixture.h"
+#include "tests/count_attack/count_attack_fixture.h"
 
 #include "count_attack/amplification_value.h"
+#include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
 #include "resources/texts.h"
 #include "tests/support/bad_amplification_texts.h"
+#include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,91 +17,71 @@
 namespace tappaloo::count_attack {
 namespace {
 
+using platform::Alignment;
+using platform::ControlKind;
 using platform::MessageStyle;
+using testing_support::ControlDefinition;
 
 const std::string missing_value(texts::count_attack::missing_amplification);
 const std::string at_rest(texts::count_attack::total_at_rest);
 
-// The layout of the page, in the order of its definition, which is also the drawing order.
-struct Placement {
-    std::string name;
-    std::string parent;
-    platform::Rect rect;
+const platform::Font gauge_box_font { .face = "ＭＳ Ｐゴシック", .points = 14.25f, .japanese_charset = true };
+
+// Every control of the page in the order of its definition, with the texts as the page shows
+// them, character for character. The buttons' captions are placeholders until the main
+// window's load.
+const std::vector<ControlDefinition> definition {
+    { "Frame1", "SSTab1.page1", ControlKind::Frame, { 120, 480, 6255, 735 }, "タイムゲージ" },
+    { "Label6", "Frame1", ControlKind::Label, { 120, 240, 6000, 375 }, "Time Gage",
+      { .single_border = true, .alignment = Alignment::Right, .font = gauge_box_font } },
+    { "Shape2", "Frame1", ControlKind::Shape, { 143, 277, 15, 340 } },
+    { "Timer2", "Frame1", ControlKind::Timer, { 0, 0, 0, 0 } },
+    { "Frame2", "SSTab1.page1", ControlKind::Frame, { 120, 1320, 3375, 2415 }, "C L I C K 回数" },
+    { "Label7", "Frame2", ControlKind::Label, { 120, 240, 735, 255 }, "百の位：" },
+    { "pgb_Hand", "Frame2", ControlKind::ProgressBar, { 840, 240, 2415, 375 } },
+    { "Label8", "Frame2", ControlKind::Label, { 120, 840, 735, 255 }, "十の位：" },
+    { "pgb_Ten", "Frame2", ControlKind::ProgressBar, { 840, 840, 2415, 375 } },
+    { "Label9", "Frame2", ControlKind::Label, { 120, 1440, 735, 255 }, "一の位：" },
+    { "pgb_One", "Frame2", ControlKind::ProgressBar, { 840, 1440, 2415, 375 } },
+    { "Line1", "Frame2", ControlKind::Line, { 120, 1920, 3120, 0 } },
+    { "Label10", "Frame2", ControlKind::Label, { 120, 2040, 735, 255 }, "合 計\u3000：" },
+    { "Label11", "Frame2", ControlKind::Label, { 840, 2040, 2415, 255 }, "クリック総回数",
+      { .single_border = true, .alignment = Alignment::Centre } },
+    { "cmb_Start2", "SSTab1.page1", ControlKind::CommandButton, { 3600, 1320, 2775, 1935 }, "cmb_Start2" },
+    { "cmb_Stop2", "SSTab1.page1", ControlKind::CommandButton, { 3720, 3360, 1095, 375 }, "cmb_Stop2" },
+    { "cmb_Reset2", "SSTab1.page1", ControlKind::CommandButton, { 5160, 3360, 1095, 375 }, "cmb_Reset2" },
+    { "frm_Setting2", "SSTab1.page1", ControlKind::Frame, { 120, 3840, 2295, 615 }, "増加条件設定" },
+    { "Label12", "frm_Setting2", ControlKind::Label, { 240, 290, 735, 255 }, "増幅値：" },
+    { "Combo3", "frm_Setting2", ControlKind::ComboBox, { 960, 240, 1095, 300 } },
+    { "cmb_Setting2", "SSTab1.page1", ControlKind::CommandButton, { 2640, 3960, 2175, 495 }, "cmb_Setting2" },
+    { "cmb_exp_Count", "SSTab1.page1", ControlKind::CommandButton, { 5040, 4080, 1335, 375 }, "cmb_exp_Count" },
 };
 
-TEST_F(CountAttackFixture, LayoutFollowsTheDefinitionInItsOrder)
-{
-    const std::vector<Placement> layout {
-        { "Frame1", "SSTab1.page1", { 120, 480, 6255, 735 } },
-        { "Label6", "Frame1", { 120, 240, 6000, 375 } },
-        { "Shape2", "Frame1", { 143, 277, 15, 340 } },
-        { "Timer2", "Frame1", { 0, 0, 0, 0 } },
-        { "Frame2", "SSTab1.page1", { 120, 1320, 3375, 2415 } },
-        { "Label7", "Frame2", { 120, 240, 735, 255 } },
-        { "pgb_Hand", "Frame2", { 840, 240, 2415, 375 } },
-        { "Label8", "Frame2", { 120, 840, 735, 255 } },
-        { "pgb_Ten", "Frame2", { 840, 840, 2415, 375 } },
-        { "Label9", "Frame2", { 120, 1440, 735, 255 } },
-        { "pgb_One", "Frame2", { 840, 1440, 2415, 375 } },
-        { "Line1", "Frame2", { 120, 1920, 3120, 0 } },
-        { "Label10", "Frame2", { 120, 2040, 735, 255 } },
-        { "Label11", "Frame2", { 840, 2040, 2415, 255 } },
-        { "cmb_Start2", "SSTab1.page1", { 3600, 1320, 2775, 1935 } },
-        { "cmb_Stop2", "SSTab1.page1", { 3720, 3360, 1095, 375 } },
-        { "cmb_Reset2", "SSTab1.page1", { 5160, 3360, 1095, 375 } },
-        { "frm_Setting2", "SSTab1.page1", { 120, 3840, 2295, 615 } },
-        { "Label12", "frm_Setting2", { 240, 290, 735, 255 } },
-        { "Combo3", "frm_Setting2", { 960, 240, 1095, 300 } },
-        { "cmb_Setting2", "SSTab1.page1", { 2640, 3960, 2175, 495 } },
-        { "cmb_exp_Count", "SSTab1.page1", { 5040, 4080, 1335, 375 } },
-    };
-    std::vector<std::string> defined;
-    for (const auto* control : main.controls()) {
-        for (const auto& placed : layout) {
-            if (control->name() == placed.name)
-                defined.push_back(control->name());
-        }
-    }
-    std::vector<std::string> names;
-    for (const auto& placed : layout)
-        names.push_back(placed.name);
-    EXPECT_EQ(defined, names);
+// The main window as defined, before its load.
+class PageDefinition : public ::testing::Test {
+protected:
+    platform::headless::HeadlessRuntime runtime;
+    app::frm_Main main { runtime };
+    CountAttackPage& page = main.count_page;
+};
 
-    for (const auto& placed : layout) {
-        SCOPED_TRACE(placed.name);
-        const auto* control = main.find(placed.name);
-        ASSERT_NE(control, nullptr);
-        ASSERT_NE(control->parent(), nullptr);
-        EXPECT_EQ(control->parent()->name(), placed.parent);
-        EXPECT_EQ(control->rect(), placed.rect);
-    }
+TEST_F(PageDefinition, every_control_has_its_place_caption_and_look)
+{
+    testing_support::expect_controls_as_defined(main.SSTab1.page(1), definition);
 }
 
-TEST_F(CountAttackFixture, ControlsShowTheirTextsAndLooks)
+TEST_F(PageDefinition, the_field_offers_its_entries_the_shape_its_colour_the_bars_their_ranges)
 {
-    EXPECT_EQ(page.Frame1.caption(), texts::time_gauge_frame);
-    EXPECT_EQ(page.Label6.caption(), "Time Gage");
-    EXPECT_TRUE(page.Label6.single_border());
-    EXPECT_EQ(page.Label6.alignment(), platform::Alignment::Right);
-    EXPECT_EQ(page.Label6.font(), (platform::Font { "ＭＳ Ｐゴシック", 14.25f, true, false }));
-    EXPECT_EQ(page.Shape2.fill(), platform::SystemColour::ActiveTitleBar);
-    EXPECT_EQ(page.Frame2.caption(), "C L I C K 回数");
-    EXPECT_EQ(page.Label7.caption(), "百の位：");
-    EXPECT_EQ(page.Label8.caption(), "十の位：");
-    EXPECT_EQ(page.Label9.caption(), "一の位：");
-    EXPECT_EQ(page.Label10.caption(), "合 計\u3000：");
-    EXPECT_EQ(page.Label11.caption(), "クリック総回数");
-    EXPECT_TRUE(page.Label11.single_border());
-    EXPECT_EQ(page.Label11.alignment(), platform::Alignment::Centre);
-    EXPECT_EQ(page.frm_Setting2.caption(), "増加条件設定");
-    EXPECT_EQ(page.Label12.caption(), "増幅値：");
     EXPECT_EQ(page.Combo3.style(), platform::ComboStyle::Editable);
     EXPECT_EQ(page.Combo3.items(),
               (std::vector<std::string> { "10", "20", "30", "50", "70", "100", "120", "150", "200" }));
+    EXPECT_EQ(page.Shape2.fill(), platform::SystemColour::ActiveTitleBar);
     for (const auto* bar : { &page.pgb_One, &page.pgb_Ten, &page.pgb_Hand })
-        EXPECT_EQ(bar->max(), 10) << bar->name();
+        EXPECT_EQ(bar->max(), 10) << bar->name() << " takes the range of its digit";
+}
 
-    // The captions that the main window's load assigns.
+TEST_F(CountAttackFixture, the_main_windows_load_gives_the_buttons_their_captions)
+{
     EXPECT_EQ(page.cmb_Start2.caption(), "C L I C K !");
     EXPECT_EQ(page.cmb_Stop2.caption(), "S T O P !");
     EXPECT_EQ(page.cmb_Reset2.caption(), "R E S E T !");
@@ -106,16 +89,29 @@ TEST_F(CountAttackFixture, ControlsShowTheirTextsAndLooks)
     EXPECT_EQ(page.cmb_exp_Count.caption(), "説 明");
 }
 
-TEST_F(CountAttackFixture, FocusMovesThroughThePageInItsOrder)
+// Tab goes through the page's controls in its order, skipping what is disabled, then on to the
+// main window's buttons and the tabs, and back to the page.
+TEST_F(CountAttackFixture, tab_walks_the_usable_controls_in_the_page_order)
 {
-    std::vector<std::string> order;
-    for (const auto* control : page.focus_order())
-        order.push_back(control->name());
-    EXPECT_EQ(order, (std::vector<std::string> { "cmb_exp_Count", "cmb_Start2", "cmb_Reset2", "cmb_Stop2",
-                                                 "Combo3", "cmb_Setting2" }));
+    using Walk = std::vector<std::string>;
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "Combo3", "cmb_Setting2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "open";
+    choose("50");
+    toggle();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "cmb_Start2", "cmb_Setting2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "ready";
+    click();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 6),
+              (Walk { "cmb_Start2", "cmb_Stop2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "running";
+    stop();
+    EXPECT_EQ(tab_walk(page.cmb_exp_Count, 5), (Walk { "cmb_Reset2", "cmb_Ver", "cmb_Close", "SSTab1", "cmb_exp_Count" }))
+        << "ended";
 }
 
-TEST_F(CountAttackFixture, ThePageIsOpenAtProgramStart)
+TEST_F(CountAttackFixture, the_page_is_open_at_program_start)
 {
     expect_page(PageState::Open, { "" });
     EXPECT_EQ(page.Combo3.list_index(), -1);
@@ -133,19 +129,13 @@ struct Step {
     MessageStyle style = MessageStyle::Plain;
 };
 
-struct Road {
-    std::string name;
+struct Road : testing_support::NamedRow {
     std::vector<Step> steps;
 };
 
 class CountAttackRoad : public CountAttackFixture, public ::testing::WithParamInterface<Road> { };
 
-void PrintTo(const Road& road, std::ostream* out)
-{
-    *out << road.name;
-}
-
-TEST_P(CountAttackRoad, EveryStepShowsItsState)
+TEST_P(CountAttackRoad, every_step_shows_its_state)
 {
     for (const auto& step : GetParam().steps) {
         SCOPED_TRACE(step.what);
@@ -280,14 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
                      { "200", "1", 1, 0, 0, 5950 } },
                    { "RESET", reset, PageState::Open, { "200", at_rest, 0, 0, 0, 0 } },
                } }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 // Texts that the toggle must refuse with the empty field's message, changing nothing.
 using BadText = testing_support::BadAmplificationText;
 
 class RefusedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<BadText> { };
 
-TEST_P(RefusedAmplification, GetsTheMessageAndChangesNothing)
+TEST_P(RefusedAmplification, gets_the_message_and_changes_nothing)
 {
     type(GetParam().text);
     auto before = snapshot(page);
@@ -311,23 +301,17 @@ TEST_P(RefusedAmplification, GetsTheMessageAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, RefusedAmplification,
                          ::testing::ValuesIn(testing_support::bad_amplification_texts()),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 // Texts the toggle takes: the click's interval and the tick's step are the number they write.
-struct GoodText {
-    std::string name;
+struct GoodText : testing_support::NamedRow {
     std::string text;
     int value;
 };
 
-void PrintTo(const GoodText& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 class AcceptedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<GoodText> { };
 
-TEST_P(AcceptedAmplification, GivesTheIntervalAndTheStep)
+TEST_P(AcceptedAmplification, gives_the_interval_and_the_step)
 {
     type(GetParam().text);
     toggle();
@@ -348,9 +332,9 @@ INSTANTIATE_TEST_SUITE_P(GoodTexts, AcceptedAmplification,
                                            GoodText { "full_width_digits", "５０", 50 },
                                            GoodText { "leading_zero", "07", 7 },
                                            GoodText { "smallest", "1", 1 }),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
-TEST_F(CountAttackFixture, LargestIntervalFillsTheGaugeAtItsFirstTick)
+TEST_F(CountAttackFixture, largest_interval_fills_the_gauge_at_its_first_tick)
 {
     type("２１４７４８３６４７");
     toggle();
@@ -366,21 +350,15 @@ TEST_F(CountAttackFixture, LargestIntervalFillsTheGaugeAtItsFirstTick)
 }
 
 // The hundreds bar has no carry test: past 999 it widens, drawn full, and the total stays true.
-struct LongCount {
-    std::string name;
+struct LongCount : testing_support::NamedRow {
     int clicks;
     float one, ten, hand, hand_max;
     std::string total;
 };
 
-void PrintTo(const LongCount& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 class CountPast999 : public CountAttackFixture, public ::testing::WithParamInterface<LongCount> { };
 
-TEST_P(CountPast999, CountsTruly)
+TEST_P(CountPast999, counts_truly)
 {
     start_with("200");
     click(GetParam().clicks - 1);
@@ -405,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, CountPast999,
                                            LongCount { "at_1099", 1099, 9, 9, 10, 10, "1099" },
                                            LongCount { "at_1100_hundreds_widened", 1100, 0, 0, 11, 11, "1100" },
                                            LongCount { "at_2345", 2345, 5, 4, 23, 23, "2345" }),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::count_attack

@@ -1,16 +1,14 @@
 #pragma once
 
 // Everything the count-attack page shows, taken at one moment, so that a step of a test can be
-// held against every control the page's state table lists.
+// held against what it must show beside its state.
 
 #include "count_attack/count_attack_page.h"
 #include "count_attack/page_state.h"
 #include "resources/count_attack_texts.h"
 #include "resources/texts.h"
-#include "tests/support/page_tables.h"
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -67,7 +65,8 @@ inline std::ostream& operator<<(std::ostream& out, const PageSnapshot& s)
                << s.gauge_width << '}';
 }
 
-// What a page in the given state shows beside its enabled flags and caption.
+// What a page shows beside its state, which sets the buttons, the field's lock and the toggle's
+// caption.
 struct Shown {
     std::string combo_text;
     std::string total = std::string(texts::count_attack::total_at_rest);
@@ -76,31 +75,22 @@ struct Shown {
     float hand = 0;
     float gauge_width = 15;
     int interval = 0;
+
+    bool operator==(const Shown&) const = default;
 };
 
-// What the page must show in the given state with the given contents.
-inline PageSnapshot expected(PageState state, const Shown& shown)
+inline Shown shown_on(const CountAttackPage& page)
 {
-    const auto* flags = testing_support::state_row(state);
-    if (!flags)
-        throw std::logic_error("a page snapshot is expected only in a state of the table");
     return {
-        std::string(flags->toggle_caption),
-        flags->toggle,
-        flags->setting,
-        flags->setting,
-        flags->setting,
-        flags->start,
-        flags->stop,
-        flags->reset,
-        shown.interval,
-        shown.combo_text,
-        shown.total,
-        shown.one,
-        shown.ten,
-        shown.hand,
-        shown.gauge_width,
+        page.Combo3.text(),    page.Label11.caption(), page.pgb_One.value(),    page.pgb_Ten.value(),
+        page.pgb_Hand.value(), page.Shape2.width(),    page.Timer2.interval(),
     };
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Shown& s)
+{
+    return out << "{text \"" << s.combo_text << "\", Label11 \"" << s.total << "\", bars " << s.hand << '/' << s.ten
+               << '/' << s.one << ", width " << s.gauge_width << ", interval " << s.interval << '}';
 }
 
 } // namespace tappaloo::count_attack

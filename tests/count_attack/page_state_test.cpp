@@ -1,6 +1,7 @@
-#include "count_attack_fixture.h"
+#include "tests/count_attack/count_attack_fixture.h"
 
 #include "resources/texts.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,15 @@ namespace {
 
 // Controls put, by hand, into a combination that no handler produces: the page must then be in
 // no state at all, which is what the invariant checks look for.
-struct Broken {
-    std::string name;
+struct Broken : testing_support::NamedRow {
     std::function<void(CountAttackFixture&)> reach; // plays the page into a sound state
     PageState sound;
     std::function<void(CountAttackPage&)> breaks;
 };
 
-void PrintTo(const Broken& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string broken_name(const ::testing::TestParamInfo<Broken>& row)
-{
-    return row.param.name;
-}
-
 class BrokenPage : public CountAttackFixture, public ::testing::WithParamInterface<Broken> { };
 
-TEST_P(BrokenPage, IsInNoState)
+TEST_P(BrokenPage, is_in_no_state)
 {
     GetParam().reach(*this);
     ASSERT_EQ(state_name(page_state(page)), state_name(GetParam().sound));
@@ -87,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CountAttackPage& p) { p.Timer2.set_interval(50); } },
         Broken { "ended_with_the_click_enabled", end, PageState::Ended,
                  [](CountAttackPage& p) { p.cmb_Start2.set_enabled(true); } }),
-    broken_name);
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::count_attack

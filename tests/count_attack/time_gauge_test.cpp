@@ -1,12 +1,12 @@
-#include "count_attack_fixture.h"
+#include "tests/count_attack/count_attack_fixture.h"
 
 #include "platform/runtime.h"
+#include "tests/support/named_rows.h"
 #include "time_attack/page_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace tappaloo::count_attack {
@@ -15,26 +15,15 @@ namespace {
 using platform::MessageStyle;
 
 // How many ticks the gauge takes to fill from its start width, one row per list entry.
-struct TickCount {
-    std::string name;
+struct TickCount : testing_support::NamedRow {
     std::string entry;
     bool after_reset; // from width 0; otherwise the first measurement, from 15
     int ticks;
 };
 
-void PrintTo(const TickCount& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string tick_count_name(const ::testing::TestParamInfo<TickCount>& row)
-{
-    return row.param.name;
-}
-
 class GaugeTicks : public CountAttackFixture, public ::testing::WithParamInterface<TickCount> { };
 
-TEST_P(GaugeTicks, FillTheGaugeAtTheirCount)
+TEST_P(GaugeTicks, fill_the_gauge_at_their_count)
 {
     const auto& row = GetParam();
     if (row.after_reset)
@@ -61,47 +50,36 @@ TEST_P(GaugeTicks, FillTheGaugeAtTheirCount)
 
 INSTANTIATE_TEST_SUITE_P(
     ListEntries, GaugeTicks,
-    ::testing::Values(TickCount { "s10_after_reset", "10", true, 600 },
-                      TickCount { "s10_at_program_start", "10", false, 599 },
-                      TickCount { "s20_after_reset", "20", true, 300 },
-                      TickCount { "s20_at_program_start", "20", false, 300 },
-                      TickCount { "s30_after_reset", "30", true, 200 },
-                      TickCount { "s30_at_program_start", "30", false, 200 },
-                      TickCount { "s50_after_reset", "50", true, 120 },
-                      TickCount { "s50_at_program_start", "50", false, 120 },
-                      TickCount { "s70_after_reset", "70", true, 86 },
-                      TickCount { "s70_at_program_start", "70", false, 86 },
-                      TickCount { "s100_after_reset", "100", true, 60 },
-                      TickCount { "s100_at_program_start", "100", false, 60 },
-                      TickCount { "s120_after_reset", "120", true, 50 },
-                      TickCount { "s120_at_program_start", "120", false, 50 },
-                      TickCount { "s150_after_reset", "150", true, 40 },
-                      TickCount { "s150_at_program_start", "150", false, 40 },
-                      TickCount { "s200_after_reset", "200", true, 30 },
-                      TickCount { "s200_at_program_start", "200", false, 30 }),
-    tick_count_name);
+    ::testing::Values(TickCount { "step_10_after_reset", "10", true, 600 },
+                      TickCount { "step_10_at_program_start", "10", false, 599 },
+                      TickCount { "step_20_after_reset", "20", true, 300 },
+                      TickCount { "step_20_at_program_start", "20", false, 300 },
+                      TickCount { "step_30_after_reset", "30", true, 200 },
+                      TickCount { "step_30_at_program_start", "30", false, 200 },
+                      TickCount { "step_50_after_reset", "50", true, 120 },
+                      TickCount { "step_50_at_program_start", "50", false, 120 },
+                      TickCount { "step_70_after_reset", "70", true, 86 },
+                      TickCount { "step_70_at_program_start", "70", false, 86 },
+                      TickCount { "step_100_after_reset", "100", true, 60 },
+                      TickCount { "step_100_at_program_start", "100", false, 60 },
+                      TickCount { "step_120_after_reset", "120", true, 50 },
+                      TickCount { "step_120_at_program_start", "120", false, 50 },
+                      TickCount { "step_150_after_reset", "150", true, 40 },
+                      TickCount { "step_150_at_program_start", "150", false, 40 },
+                      TickCount { "step_200_after_reset", "200", true, 30 },
+                      TickCount { "step_200_at_program_start", "200", false, 30 }),
+    testing_support::row_name);
 
 // The last ticks before the end, where the test of the remaining length decides.
-struct GaugeEnd {
-    std::string name;
+struct GaugeEnd : testing_support::NamedRow {
     std::string entry;
     int last_running_tick;
     float width_before_end;
 };
 
-void PrintTo(const GaugeEnd& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string gauge_end_name(const ::testing::TestParamInfo<GaugeEnd>& row)
-{
-    return row.param.name;
-}
-
 class GaugeEnds : public CountAttackFixture, public ::testing::WithParamInterface<GaugeEnd> { };
 
-TEST_P(GaugeEnds, AtTheTickWhoseRemainingLengthIsNotAboveZero)
+TEST_P(GaugeEnds, at_the_tick_whose_remaining_length_is_not_above_zero)
 {
     const auto& row = GetParam();
     measure_and_reset(row.entry);
@@ -114,26 +92,29 @@ TEST_P(GaugeEnds, AtTheTickWhoseRemainingLengthIsNotAboveZero)
     EXPECT_TRUE(runtime.messages().empty());
 
     // While the record message is open the page already shows its end.
-    std::optional<PageSnapshot> seen;
-    runtime.on_message = [&](const auto&) { seen = snapshot(page); };
+    const Shown ended { row.entry, "1", 1, 0, 0, 5950 };
+    bool seen = false;
+    runtime.on_message = [&](const auto&) {
+        expect_page(PageState::Ended, ended);
+        seen = true;
+    };
     advance(step - 1);
     EXPECT_FALSE(seen) << "the end came before its tick";
     advance(1);
     ASSERT_TRUE(seen) << "no end at tick " << row.last_running_tick + 1;
-    EXPECT_EQ(*seen, expected(PageState::Ended, { row.entry, "1", 1, 0, 0, 5950 }));
-    EXPECT_EQ(snapshot(page), *seen);
+    expect_page(PageState::Ended, ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, GaugeEnds,
-                         ::testing::Values(GaugeEnd { "s100_exactly_6000_at_tick_60", "100", 59, 5900 },
-                                           GaugeEnd { "s70_past_6000_at_tick_86", "70", 85, 5950 },
-                                           GaugeEnd { "s10_past_6000_at_tick_600", "10", 599, 5990 },
-                                           GaugeEnd { "s1_one_short_runs_on", "1", 5999, 5999 },
-                                           GaugeEnd { "s7_past_6000_at_tick_858", "7", 857, 5999 },
-                                           GaugeEnd { "s6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
-                         gauge_end_name);
+                         ::testing::Values(GaugeEnd { "step_100_exactly_6000_at_tick_60", "100", 59, 5900 },
+                                           GaugeEnd { "step_70_past_6000_at_tick_86", "70", 85, 5950 },
+                                           GaugeEnd { "step_10_past_6000_at_tick_600", "10", 599, 5990 },
+                                           GaugeEnd { "step_1_one_short_runs_on", "1", 5999, 5999 },
+                                           GaugeEnd { "step_7_past_6000_at_tick_858", "7", 857, 5999 },
+                                           GaugeEnd { "step_6001_past_6000_at_the_first_tick", "6001", 0, 0 }),
+                         testing_support::row_name);
 
-TEST_F(CountAttackFixture, TheFirstMeasurementOfTenEndsAtTick599)
+TEST_F(CountAttackFixture, the_first_measurement_of_ten_ends_at_tick_599)
 {
     start_with("10");
     advance(598 * 10);
@@ -144,7 +125,7 @@ TEST_F(CountAttackFixture, TheFirstMeasurementOfTenEndsAtTick599)
     EXPECT_EQ(runtime.messages().size(), 1u);
 }
 
-TEST_F(CountAttackFixture, ClicksFasterThanTheIntervalDoNotHoldTheGaugeBack)
+TEST_F(CountAttackFixture, clicks_faster_than_the_interval_do_not_hold_the_gauge_back)
 {
     start_with("100");
     for (int ms = 0; ms < 1000; ms += 10) {
@@ -155,7 +136,7 @@ TEST_F(CountAttackFixture, ClicksFasterThanTheIntervalDoNotHoldTheGaugeBack)
     EXPECT_EQ(page.Label11.caption(), "101");
 }
 
-TEST_F(CountAttackFixture, NoClickCountsWhileTheRecordIsShownOrAfterIt)
+TEST_F(CountAttackFixture, no_click_counts_while_the_record_is_shown_or_after_it)
 {
     start_with("200");
     click(56);
@@ -169,7 +150,7 @@ TEST_F(CountAttackFixture, NoClickCountsWhileTheRecordIsShownOrAfterIt)
     EXPECT_EQ(page.Label11.caption(), "57");
 }
 
-TEST_F(CountAttackFixture, StopPartWayKeepsTheBarAndResetEmptiesIt)
+TEST_F(CountAttackFixture, stop_part_way_keeps_the_bar_and_reset_empties_it)
 {
     start_with("30");
     advance(30 * 42);
@@ -182,7 +163,7 @@ TEST_F(CountAttackFixture, StopPartWayKeepsTheBarAndResetEmptiesIt)
     EXPECT_EQ(page.Shape2.width(), 0);
 }
 
-TEST_F(CountAttackFixture, TheGaugeRunsOnWhilePageZeroIsInFront)
+TEST_F(CountAttackFixture, the_gauge_runs_on_while_page_zero_is_in_front)
 {
     start_with("100");
     click(4);
@@ -197,10 +178,10 @@ TEST_F(CountAttackFixture, TheGaugeRunsOnWhilePageZeroIsInFront)
     EXPECT_EQ(runtime.messages()[0].text, "あなたの記録は 5回 です。");
     EXPECT_EQ(page_state(page), PageState::Ended);
     ASSERT_TRUE(runtime.select_tab(main.SSTab1, 1));
-    EXPECT_EQ(snapshot(page), expected(PageState::Ended, { "100", "5", 5, 0, 0, 5950 }));
+    expect_page(PageState::Ended, { "100", "5", 5, 0, 0, 5950 });
 }
 
-TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
+TEST_F(CountAttackFixture, a_time_attack_and_a_count_attack_run_at_the_same_time)
 {
     auto& time_page = main.time_page;
     ASSERT_TRUE(runtime.select_tab(main.SSTab1, 0));
@@ -236,10 +217,10 @@ TEST_F(CountAttackFixture, ATimeAttackAndACountAttackRunAtTheSameTime)
     ASSERT_EQ(runtime.messages().size(), 2u);
     EXPECT_EQ(runtime.messages()[1].text, "あなたの記録は 10Sec. です。");
     EXPECT_EQ(time_attack::page_state(time_page), time_attack::PageState::Finished);
-    EXPECT_EQ(snapshot(page), expected(PageState::Ended, { "50", "10", 0, 1, 0, 5950 }));
+    expect_page(PageState::Ended, { "50", "10", 0, 1, 0, 5950 });
 }
 
-TEST_F(CountAttackFixture, SwitchingPagesChangesNothingHere)
+TEST_F(CountAttackFixture, switching_pages_changes_nothing_here)
 {
     start_with("50");
     click(12);

@@ -1,11 +1,11 @@
 #include "counters/digit_bar_counter.h"
 #include "counters/rows.h"
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +94,7 @@ protected:
     }
 };
 
-struct CarryCase {
-    const char* name;
+struct CarryCase : testing_support::NamedRow {
     Row row;
     std::vector<float> start; // lowest place first
     int increments;
@@ -103,8 +102,6 @@ struct CarryCase {
     float total;
     float top_max; // the top bar's range afterwards
     bool top_reached;
-
-    friend void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CarryTest : public RowsTest, public testing::WithParamInterface<CarryCase> {};
@@ -143,15 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase { "stopwatch_6000th_tick_reaches_ten_minutes", Row::Stopwatch, { 9, 9, 50, 9 }, 1, { 0, 0, 0, 10 }, 600, 10, true },
         CarryCase { "stopwatch_ticks_past_ten_minutes_stay_reached", Row::Stopwatch, { 0, 0, 0, 10 }, 1, { 1, 0, 0, 10 }, 600, 10, true },
         CarryCase { "stopwatch_carry_past_ten_minutes_widens_the_minutes", Row::Stopwatch, { 9, 9, 50, 10 }, 1, { 0, 0, 0, 11 }, 660, 11, true }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
+    testing_support::row_name);
 
-struct TotalCase {
-    const char* name;
+struct TotalCase : testing_support::NamedRow {
     Row row;
     std::vector<float> values;
     float total;
-
-    friend void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TotalTest : public RowsTest, public testing::WithParamInterface<TotalCase> {};
@@ -169,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TotalCase { "count_attack_every_place", Row::CountAttack, { 7, 3, 5 }, 537 },
                     TotalCase { "stopwatch_ignores_the_ticks", Row::Stopwatch, { 7, 3, 20, 0 }, 23 },
                     TotalCase { "stopwatch_minutes_are_sixty_seconds", Row::Stopwatch, { 9, 4, 30, 2 }, 154 }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
+    testing_support::row_name);
 
 // Every count up to the largest target: the bars hold its decimal digits and total it.
 TEST_F(RowsTest, time_attack_bars_are_the_decimal_digits_of_every_count)
@@ -222,12 +216,9 @@ TEST_F(RowsTest, a_ripple_writes_each_place_in_turn)
                               { "pgb_Sen2", 10 }, { "pgb_Sen2", 0 }, { "pgb_Mil2", 1 } }));
 }
 
-struct ResetCase {
-    const char* name;
+struct ResetCase : testing_support::NamedRow {
     Row row;
     std::vector<std::string> order;
-
-    friend void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResetTest : public RowsTest, public testing::WithParamInterface<ResetCase> {};
@@ -259,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase { "time_attack_lowest_first", Row::TimeAttack, { "pgb_One2", "pgb_Ten2", "pgb_Hand2", "pgb_Sen2", "pgb_Mil2" } },
         ResetCase { "stopwatch_highest_first", Row::Stopwatch, { "pgb_Min", "pgb_Sec", "pgb_None", "pgb_None2" } },
         ResetCase { "count_attack_highest_first", Row::CountAttack, { "pgb_Hand", "pgb_Ten", "pgb_One" } }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
+    testing_support::row_name);
 
 // A widened bar would otherwise show one minute as a tenth of an eleven-minute bar.
 TEST_F(RowsTest, reset_gives_a_widened_top_bar_its_range_back)

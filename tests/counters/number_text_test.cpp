@@ -1,19 +1,17 @@
 #include "counters/number_text.h"
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace tappaloo::counters {
 namespace {
 
-struct TextCase {
-    const char* name;
+struct TextCase : testing_support::NamedRow {
     double number;
     const char* text;
-
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NumberTextTest : public testing::TestWithParam<TextCase> {};
@@ -34,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase { "past_a_million_stays_plain", 1234567.0, "1234567" },
                     TextCase { "negative_keeps_its_sign", -3.0, "-3" },
                     TextCase { "fraction", 0.5, "0.5" }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
+    testing_support::row_name);
 
 TEST(NumberText, single_precision_is_written_as_its_own_shortest_form)
 {

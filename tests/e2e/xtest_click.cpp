@@ -1,6 +1,6 @@
 // Sends left clicks through the XTest extension as fast as the X server takes them, the way a
 // real pointer does: a press and a release per click at the pointer's place. The end-to-end
-// tests click with it, and the input benchmark builds it as xtest_clicker.
+// tests click with it, and so does the input benchmark (bench/x_input_bench.sh).
 //
 //   xtest_click X Y COUNT [SYNC_EVERY]
 //

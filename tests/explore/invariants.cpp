@@ -6,7 +6,6 @@
 #include "resources/count_attack_texts.h"
 #include "resources/texts.h"
 #include "resources/time_attack_texts.h"
-#include "tests/support/page_tables.h"
 #include "time_attack/page_state.h"
 
 #include <algorithm>
@@ -120,8 +119,7 @@ void check_bars(Report& report, const app::frm_Main& main)
 void check_time_page(Report& report, const ta::TimeAttackPage& p, const Moment& moment)
 {
     auto state = ta::page_state(p);
-    const auto* row = testing_support::state_row(state);
-    if (!row) {
+    if (state == ta::PageState::None) {
         report.fail("the time attack is in no state: Command7 \"", p.Command7.caption(), "\" ", p.Command7.enabled(),
                     ", settings ", p.Combo6.enabled(), p.Frame4.enabled(), p.Label13.enabled(), ", Command6 ",
                     p.Command6.enabled(), ", Command4 ", p.Command4.enabled(), ", Command5 ", p.Command5.enabled(),
@@ -129,18 +127,6 @@ void check_time_page(Report& report, const ta::TimeAttackPage& p, const Moment& 
         return;
     }
     auto name = ta::state_name(state);
-    report.expect(p.Command7.caption() == row->toggle_caption, "time attack ", name, ": Command7 reads ", p.Command7.caption());
-    report.expect(p.Command7.enabled() == row->toggle, "time attack ", name, ": Command7 enabled ", p.Command7.enabled());
-    for (const Control* c : { static_cast<const Control*>(&p.Combo6), static_cast<const Control*>(&p.Frame4),
-                              static_cast<const Control*>(&p.Label13) })
-        report.expect(c->enabled() == row->settings, "time attack ", name, ": ", c->name(), " enabled ", c->enabled());
-    report.expect(p.Command6.enabled() == row->click, "time attack ", name, ": Command6 enabled ", p.Command6.enabled());
-    report.expect(p.Command4.enabled() == row->stop, "time attack ", name, ": Command4 enabled ", p.Command4.enabled());
-    report.expect(p.Command5.enabled() == row->reset, "time attack ", name, ": Command5 enabled ", p.Command5.enabled());
-    report.expect(p.Timer3.interval() == (row->stopwatch_running ? ta::stopwatch_interval : 0), "time attack ", name,
-                  ": Timer3 at ", p.Timer3.interval());
-    if (state == ta::PageState::Overflowed)
-        report.expect(p.pgb_Min.value() >= 10, "time attack overflowed with pgb_Min at ", p.pgb_Min.value());
 
     bool at_rest = state == ta::PageState::Open || state == ta::PageState::Ready;
     float clicks = time_clicks(p);
@@ -191,8 +177,7 @@ void check_time_page(Report& report, const ta::TimeAttackPage& p, const Moment& 
 void check_count_page(Report& report, const ca::CountAttackPage& p)
 {
     auto state = ca::page_state(p);
-    const auto* row = testing_support::state_row(state);
-    if (!row) {
+    if (state == ca::PageState::None) {
         report.fail("the count attack is in no state: cmb_Setting2 \"", p.cmb_Setting2.caption(), "\" ",
                     p.cmb_Setting2.enabled(), ", setting ", p.Combo3.enabled(), p.Label12.enabled(), p.frm_Setting2.enabled(),
                     ", cmb_Start2 ", p.cmb_Start2.enabled(), ", cmb_Stop2 ", p.cmb_Stop2.enabled(), ", cmb_Reset2 ",
@@ -201,18 +186,6 @@ void check_count_page(Report& report, const ca::CountAttackPage& p)
     }
     auto name = ca::state_name(state);
     auto value = ca::parse_amplification_value(p.Combo3.text());
-    report.expect(p.cmb_Setting2.caption() == row->toggle_caption, "count attack ", name, ": cmb_Setting2 reads ",
-                  p.cmb_Setting2.caption());
-    report.expect(p.cmb_Setting2.enabled() == row->toggle, "count attack ", name, ": cmb_Setting2 enabled ", p.cmb_Setting2.enabled());
-    for (const Control* c : { static_cast<const Control*>(&p.Combo3), static_cast<const Control*>(&p.Label12),
-                              static_cast<const Control*>(&p.frm_Setting2) })
-        report.expect(c->enabled() == row->setting, "count attack ", name, ": ", c->name(), " enabled ", c->enabled());
-    report.expect(p.cmb_Start2.enabled() == row->start, "count attack ", name, ": cmb_Start2 enabled ", p.cmb_Start2.enabled());
-    report.expect(p.cmb_Stop2.enabled() == row->stop, "count attack ", name, ": cmb_Stop2 enabled ", p.cmb_Stop2.enabled());
-    report.expect(p.cmb_Reset2.enabled() == row->reset, "count attack ", name, ": cmb_Reset2 enabled ", p.cmb_Reset2.enabled());
-    int interval = row->gauge_running && value ? *value : 0;
-    report.expect(p.Timer2.interval() == interval, "count attack ", name, ": Timer2 at ", p.Timer2.interval(), " for \"",
-                  p.Combo3.text(), '"');
     if (state != ca::PageState::Open)
         report.expect(value.has_value(), "count attack ", name, " locked on \"", p.Combo3.text(), "\", no amplification value");
 

@@ -6,8 +6,7 @@
 //   bars      every bar within its range; the places below the top hold one digit, pgb_Sec a
 //             multiple of 10 below 60; a top bar is widened only to the value it holds;
 //   labels    Label14, Label11 and Label22 show what their bars say, or their resting texts;
-//   states    each page is in exactly one state of its table, with that row's flags, caption
-//             and timer (tests/support/page_tables.h);
+//   states    each page is in one state of its table (page_state is not none);
 //   gauge     Shape2 is 15 or 0 wide until the first click, then moves by whole steps, and is
 //             5950 once full;
 //   time      the stopwatch and the click counters never go backwards within a measurement;

@@ -8,11 +8,11 @@
 #include "tests/explore/world.h"
 
 #include "resources/time_attack_texts.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 namespace tappaloo::explore {
@@ -49,17 +49,11 @@ void run_both(World& w)
     run_count(w);
 }
 
-struct Fault {
-    std::string name;
+struct Fault : testing_support::NamedRow {
     std::function<void(World&)> reach;
     std::function<void(app::frm_Main&)> fault;
     std::string named; // a part of the report expected
 };
-
-void PrintTo(const Fault& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class InvariantsCatch : public testing::TestWithParam<Fault> {};
 
@@ -104,19 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault { "both_pages_shown", [](World&) {}, [](app::frm_Main& m) { m.SSTab1.page(1).set_visible(true); }, "page 1 visible" },
         Fault { "target_no_entry_of_the_list", [](World&) {}, [](app::frm_Main& m) { m.time_page.Combo6.set_items({ "7" }); m.time_page.Combo6.choose(0); }, "no entry of its list" },
         Fault { "button_caption_overwritten", [](World&) {}, [](app::frm_Main& m) { m.count_page.cmb_Stop2.set_caption("STOP"); }, "cmb_Stop2 reads" }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 // A handler that does what its page may not: the watch names it.
-struct Misdeed {
-    std::string name;
+struct Misdeed : testing_support::NamedRow {
     std::function<void(app::frm_Main&)> misdeed; // done after STOP's own steps
     std::string named;
 };
-
-void PrintTo(const Misdeed& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class HandlerWatchCatches : public testing::TestWithParam<Misdeed> {};
 
@@ -149,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         Misdeed { "stop_that_shows_a_message", [](app::frm_Main& m) { m.runtime().message_box("?", MessageStyle::Plain); }, "time attack STOP showed" },
         Misdeed { "stop_that_writes_on_the_other_page", [](app::frm_Main& m) { m.count_page.Label11.set_caption("1"); }, "changed Label11, outside its page" },
         Misdeed { "stop_that_switches_the_tab", [](app::frm_Main& m) { m.SSTab1.set_current(1); }, "outside its page" }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 // The exhaustive explorer's step back to a screen: a window put into a screen state behaves
 // from then on as the window it was taken from.

@@ -14,6 +14,7 @@
 #include "tests/qt/qt_fixture.h"
 
 #include "resources/texts.h"
+#include "tests/support/named_rows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +26,6 @@
 
 #include <chrono>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -110,20 +110,14 @@ private:
     std::size_t m_logged_at_quit = 0;
 };
 
-struct Way {
-    std::string name;
+struct Way : testing_support::NamedRow {
     std::function<void(RealProgram&)> quit;
 };
 
-void PrintTo(const Way& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Way> ways {
-    { "Quit", [](RealProgram& p) { p.ui.click("cmb_Close"); } },
-    { "CloseBox", [](RealProgram& p) { p.ui.window()->windowHandle()->close(); } },
-    { "EnterOnQuit", [](RealProgram& p) {
+    { "quit", [](RealProgram& p) { p.ui.click("cmb_Close"); } },
+    { "close_box", [](RealProgram& p) { p.ui.window()->windowHandle()->close(); } },
+    { "enter_on_quit", [](RealProgram& p) {
          for (int i = 0; i < 20 && p.ui.focused_name() != "cmb_Close"; ++i)
              p.ui.key(Qt::Key_Tab);
          EXPECT_EQ(p.ui.focused_name(), "cmb_Close");
@@ -152,21 +146,15 @@ void start_gauge(RealProgram& p)
     EXPECT_GT(p.main.count_page.Shape2.width(), 15) << "the gauge grows";
 }
 
-struct Moment {
-    std::string name;
+struct Moment : testing_support::NamedRow {
     std::function<void(RealProgram&)> reach;
 };
 
-void PrintTo(const Moment& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Moment> moments {
-    { "RightAfterStart", [](RealProgram&) {} },
-    { "WhileTheStopwatchRuns", start_stopwatch },
-    { "WhileTheGaugeRuns", start_gauge },
-    { "WhileBothRun", [](RealProgram& p) { start_stopwatch(p); start_gauge(p); } },
+    { "right_after_start", [](RealProgram&) {} },
+    { "while_the_stopwatch_runs", start_stopwatch },
+    { "while_the_gauge_runs", start_gauge },
+    { "while_both_run", [](RealProgram& p) { start_stopwatch(p); start_gauge(p); } },
 };
 
 class QuitTheRealProgram : public testing::TestWithParam<std::tuple<Moment, Way>> {};
@@ -195,23 +183,17 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuitTheRealProgram, testing::Combine(testing::
 
 // A box or window that is up while a measurement runs on the other page: the click on Quit
 // does not get through; once it is closed, Quit ends the program.
-struct Blocking {
-    std::string name;
+struct Blocking : testing_support::NamedRow {
     std::function<void(RealProgram&)> reach;
     std::string opener;
     int page; // the page to bring to the front before the opener is clicked; -1 for none
 };
 
-void PrintTo(const Blocking& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Blocking> blockings {
-    { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, "cmb_Setting2", 1 },
-    { "CountExplanationWhileTheStopwatchRuns", start_stopwatch, "cmb_exp_Count", 1 },
-    { "TimeExplanationWhileTheGaugeRuns", start_gauge, "cmb_exp_Time", 0 },
-    { "VersionWindowWhileTheGaugeRuns", start_gauge, "cmb_Ver", -1 },
+    { "count_attack_exclamation_while_the_stopwatch_runs", start_stopwatch, "cmb_Setting2", 1 },
+    { "count_explanation_while_the_stopwatch_runs", start_stopwatch, "cmb_exp_Count", 1 },
+    { "time_explanation_while_the_gauge_runs", start_gauge, "cmb_exp_Time", 0 },
+    { "version_window_while_the_gauge_runs", start_gauge, "cmb_Ver", -1 },
 };
 
 class QuitWhileABoxOrWindowIsUp : public testing::TestWithParam<Blocking> {};
@@ -247,7 +229,7 @@ TEST_P(QuitWhileABoxOrWindowIsUp, does_not_get_through_and_ends_the_program_once
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn(blockings),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::qt_testing

@@ -6,11 +6,11 @@
 #include "tests/explore/world.h"
 
 #include "resources/time_attack_texts.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,21 +30,15 @@ bool key_on_quit(World& w, Key key)
     return w.runtime.press_key(w.main, key);
 }
 
-struct Way {
-    std::string name;
+struct Way : testing_support::NamedRow {
     std::function<bool(World&)> quit;
 };
 
-void PrintTo(const Way& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Way> ways {
-    { "Quit", [](World& w) { return w.runtime.click(w.main.cmb_Close); } },
-    { "CloseBox", [](World& w) { return w.runtime.close_box(w.main); } },
-    { "EnterOnQuit", [](World& w) { return key_on_quit(w, Key::Enter); } },
-    { "SpaceOnQuit", [](World& w) { return key_on_quit(w, Key::Space); } },
+    { "quit", [](World& w) { return w.runtime.click(w.main.cmb_Close); } },
+    { "close_box", [](World& w) { return w.runtime.close_box(w.main); } },
+    { "enter_on_quit", [](World& w) { return key_on_quit(w, Key::Enter); } },
+    { "space_on_quit", [](World& w) { return key_on_quit(w, Key::Space); } },
 };
 
 void start_stopwatch(World& w)
@@ -77,25 +71,19 @@ void one_click_before_the_time_attack_record_while_the_gauge_runs(World& w)
         ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6));
 }
 
-struct Moment {
-    std::string name;
+struct Moment : testing_support::NamedRow {
     std::function<void(World&)> reach;
 };
 
-void PrintTo(const Moment& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Moment> moments {
-    { "RightAfterStart", [](World&) {} },
-    { "WhileTheStopwatchRuns", start_stopwatch },
-    { "WhileTheGaugeRuns", start_gauge },
-    { "WhileBothRunWithPage0InFront", [](World& w) { start_gauge(w); start_stopwatch(w); } },
-    { "WhileBothRunWithPage1InFront", [](World& w) { start_stopwatch(w); start_gauge(w); } },
-    { "AfterTheOverflow", [](World& w) { start_stopwatch(w); w.runtime.advance(6000 * 60); } },
-    { "AfterTheGaugeFilled", [](World& w) { start_gauge(w); w.runtime.advance(6000); } },
-    { "AfterStop", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.click(w.main.time_page.Command4)); } },
+    { "right_after_start", [](World&) {} },
+    { "while_the_stopwatch_runs", start_stopwatch },
+    { "while_the_gauge_runs", start_gauge },
+    { "while_both_run_with_page_0_in_front", [](World& w) { start_gauge(w); start_stopwatch(w); } },
+    { "while_both_run_with_page_1_in_front", [](World& w) { start_stopwatch(w); start_gauge(w); } },
+    { "after_the_overflow", [](World& w) { start_stopwatch(w); w.runtime.advance(6000 * 60); } },
+    { "after_the_gauge_filled", [](World& w) { start_gauge(w); w.runtime.advance(6000); } },
+    { "after_stop", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.click(w.main.time_page.Command4)); } },
 };
 
 class QuitAtAnyMoment : public testing::TestWithParam<std::tuple<Moment, Way>> {};
@@ -119,36 +107,30 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuitAtAnyMoment, testing::Combine(testing::Val
                          [](const auto& row) { return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name; });
 
 // A box or window that is up while a measurement runs on the other page.
-struct Blocking {
-    std::string name;
+struct Blocking : testing_support::NamedRow {
     std::function<void(World&)> reach; // what runs meanwhile
     std::function<void(World&)> open;  // opens the box or window; returns once it is closed
 };
 
-void PrintTo(const Blocking& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 const std::vector<Blocking> blockings {
-    { "CountAttackExclamationWhileTheStopwatchRuns", start_stopwatch, [](World& w) {
+    { "count_attack_exclamation_while_the_stopwatch_runs", start_stopwatch, [](World& w) {
          ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
          ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_Setting2)); // the field is empty
      } },
-    { "TimeAttackRecordWhileTheGaugeRuns", one_click_before_the_time_attack_record_while_the_gauge_runs,
+    { "time_attack_record_while_the_gauge_runs", one_click_before_the_time_attack_record_while_the_gauge_runs,
       [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.time_page.Command6)); } },
-    { "OverflowMessageWithPage1InFront", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1)); },
+    { "overflow_message_with_page_1_in_front", [](World& w) { start_stopwatch(w); ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1)); },
       [](World& w) { w.runtime.advance(6000 * 60); } },
-    { "GaugeRecordWithPage0InFront", [](World& w) { start_gauge(w); start_stopwatch(w); }, [](World& w) { w.runtime.advance(6000); } },
-    { "CountExplanationWhileTheStopwatchRuns", start_stopwatch, [](World& w) {
+    { "gauge_record_with_page_0_in_front", [](World& w) { start_gauge(w); start_stopwatch(w); }, [](World& w) { w.runtime.advance(6000); } },
+    { "count_explanation_while_the_stopwatch_runs", start_stopwatch, [](World& w) {
          ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
          ASSERT_TRUE(w.runtime.click(w.main.count_page.cmb_exp_Count));
      } },
-    { "TimeExplanationWhileTheGaugeRuns", start_gauge, [](World& w) {
+    { "time_explanation_while_the_gauge_runs", start_gauge, [](World& w) {
          ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 0));
          ASSERT_TRUE(w.runtime.click(w.main.time_page.cmb_exp_Time));
      } },
-    { "VersionWindowWhileBothRun", [](World& w) { start_stopwatch(w); start_gauge(w); },
+    { "version_window_while_both_run", [](World& w) { start_stopwatch(w); start_gauge(w); },
       [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.cmb_Ver)); } },
 };
 
@@ -179,7 +161,7 @@ TEST_P(QuitWhileABoxOrWindowIsUp, is_refused_then_ends_the_program_once_it_is_cl
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockings, QuitWhileABoxOrWindowIsUp, testing::ValuesIn(blockings),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name);
 
 // A fault the random explorer found: a box that a tick opened while another box was up stopped
 // the headless program with an assertion, where the platform shows both.

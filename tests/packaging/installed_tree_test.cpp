@@ -3,6 +3,7 @@
 // sizes showing its pictures pixel for pixel, and the documents.
 
 #include "resources/pictures.h"
+#include "tests/support/named_rows.h"
 
 #include <QFile>
 #include <QImage>
@@ -76,7 +77,7 @@ fs::path icon_file(int size)
     return prefix / "share/icons/hicolor" / folder / "apps" / (app_id + ".png");
 }
 
-TEST(InstalledTree, HoldsTheProgramItsDesktopFilesAndDocumentsAndNothingElse)
+TEST(InstalledTree, holds_the_program_its_desktop_files_and_documents_and_nothing_else)
 {
     const std::set<std::string> expected {
         games_dir + "/tappaloo",
@@ -103,7 +104,7 @@ TEST(InstalledTree, HoldsTheProgramItsDesktopFilesAndDocumentsAndNothingElse)
     EXPECT_TRUE(stray.empty()) << "not expected: " << testing::PrintToString(stray);
 }
 
-TEST(InstalledTree, ProgramIsAnExecutableElfFile)
+TEST(InstalledTree, program_is_an_executable_elf_file)
 {
     auto program = prefix / games_dir / "tappaloo";
     auto permissions = fs::status(program).permissions();
@@ -112,7 +113,7 @@ TEST(InstalledTree, ProgramIsAnExecutableElfFile)
     EXPECT_EQ(read_text(program).substr(0, 4), "\x7f" "ELF");
 }
 
-TEST(InstalledTree, CompressedDocumentsCarryNoTimeStamp)
+TEST(InstalledTree, compressed_documents_carry_no_time_stamp)
 {
     for (const char* name : { "share/man/man6/tappaloo.6.gz", "share/doc/tappaloo/changelog.gz" }) {
         auto bytes = read_text(prefix / name);
@@ -122,18 +123,15 @@ TEST(InstalledTree, CompressedDocumentsCarryNoTimeStamp)
     }
 }
 
-struct IconCase {
-    const char* name;
+struct IconCase : tappaloo::testing_support::NamedRow {
     int size;        // of the installed file
     int picture;     // the size of the picture it shows
 };
 
-void PrintTo(const IconCase& row, std::ostream* out) { *out << row.name; }
-
 class InstalledIcon : public testing::TestWithParam<IconCase> {};
 
 // Every pixel is the picture's pixel under it: no smoothing, no blur, the same transparency.
-TEST_P(InstalledIcon, ShowsItsPicturePixelForPixel)
+TEST_P(InstalledIcon, shows_its_picture_pixel_for_pixel)
 {
     const auto& row = GetParam();
     QImage installed(QString::fromStdString(icon_file(row.size).string()));
@@ -158,9 +156,9 @@ TEST_P(InstalledIcon, ShowsItsPicturePixelForPixel)
 INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
     testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "large_32px", 32, 32 },
                     IconCase { "large_enlarged_to_128px", 128, 32 }),
-    [](const auto& row) { return std::string(row.param.name); });
+    tappaloo::testing_support::row_name);
 
-TEST(DesktopEntry, StartsTheInstalledProgramWithItsIconInTheGameMenu)
+TEST(DesktopEntry, starts_the_installed_program_with_its_icon_in_the_game_menu)
 {
     auto keys = desktop_entry(desktop_file());
     EXPECT_EQ(keys["Type"], "Application");
@@ -175,7 +173,7 @@ TEST(DesktopEntry, StartsTheInstalledProgramWithItsIconInTheGameMenu)
     EXPECT_TRUE(keys["Categories"].starts_with("Game;")) << keys["Categories"];
 }
 
-TEST(DesktopEntry, PassesDesktopFileValidate)
+TEST(DesktopEntry, passes_desktop_file_validate)
 {
     auto run = run_tool("desktop-file-validate", { QString::fromStdString(desktop_file().string()) });
     EXPECT_EQ(run.exit_code, 0);
@@ -210,7 +208,7 @@ std::string first(const std::multimap<std::string, std::string>& texts, const st
     return it == texts.end() ? std::string() : it->second;
 }
 
-TEST(Metainfo, NamesTheDesktopEntryTheIconTheProgramAndThisRelease)
+TEST(Metainfo, names_the_desktop_entry_the_icon_the_program_and_this_release)
 {
     auto texts = metainfo_texts();
     auto entry = desktop_entry(desktop_file());
@@ -235,7 +233,7 @@ std::vector<std::string> all(const std::multimap<std::string, std::string>& text
 }
 
 // The screenshots named are the ones scripts/screenshots makes for the README, at their sizes.
-TEST(Metainfo, ShowsTheProjectsScreenshotsAtTheirSizes)
+TEST(Metainfo, shows_the_projects_screenshots_at_their_sizes)
 {
     auto texts = metainfo_texts();
     auto images = all(texts, "image");
@@ -254,7 +252,7 @@ TEST(Metainfo, ShowsTheProjectsScreenshotsAtTheirSizes)
     }
 }
 
-TEST(Metainfo, PassesAppstreamValidation)
+TEST(Metainfo, passes_appstream_validation)
 {
     auto run = run_tool("appstreamcli",
                         { "validate", "--no-net", QString::fromStdString(metainfo_file().string()) });

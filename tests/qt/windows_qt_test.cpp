@@ -4,6 +4,7 @@
 #include "tests/qt/qt_fixture.h"
 
 #include "platform/qt/form_window.h"
+#include "tests/support/named_rows.h"
 #include "windows/frm_Exp.h"
 #include "windows/frm_Ver.h"
 
@@ -94,16 +95,10 @@ protected:
     }
 };
 
-struct KeyCase {
-    std::string name;
+struct KeyCase : testing_support::NamedRow {
     Qt::Key key;
     bool closes;
 };
-
-void PrintTo(const KeyCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class KeysRightAfterOpening
     : public WindowsQtFixture

@@ -4,25 +4,20 @@
 // empty field's message, changing nothing. The headless page test types each of them; the
 // real-window test types the ones that a keyboard can give with real key events.
 
-#include <ostream>
+#include "tests/support/named_rows.h"
+
 #include <string>
 #include <vector>
 
 namespace tappaloo::testing_support {
 
-struct BadAmplificationText {
-    std::string name;
+struct BadAmplificationText : testing_support::NamedRow {
     std::string text;
     // Whether key presses (with the input method for full-width characters) can put exactly
     // this text into the field. Tab moves the focus and Enter inserts nothing; no key gives a
     // NUL, an escape character or bytes that are not UTF-8.
     bool by_keys = true;
 };
-
-inline void PrintTo(const BadAmplificationText& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 inline const std::vector<BadAmplificationText>& bad_amplification_texts()
 {

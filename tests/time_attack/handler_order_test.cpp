@@ -1,9 +1,10 @@
 #include "tests/time_attack/time_attack_fixture.h"
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,10 @@ struct WriteLog : platform::ControlObserver {
 
 class HandlerOrderTest;
 
-struct OrderCase {
-    const char* name;
+struct OrderCase : testing_support::NamedRow {
     std::function<void(HandlerOrderTest&)> before; // brings the page to where the case starts
     std::function<void(HandlerOrderTest&)> action;
     std::vector<std::string> writes;
-
-    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HandlerOrderTest : public TimeAttackFixture, public testing::WithParamInterface<OrderCase> {
@@ -154,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "pgb_None value 0", "pgb_Sec value 60", "pgb_Sec value 0",
                       "pgb_Min value 10", "Timer3 interval 0", "message 測定不能！！",
                       "Label22 caption 600" } }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::time_attack

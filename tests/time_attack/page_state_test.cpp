@@ -1,9 +1,10 @@
 #include "tests/time_attack/time_attack_fixture.h"
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 namespace tappaloo::time_attack {
@@ -11,12 +12,9 @@ namespace {
 
 // Control combinations that no handler can bring about are no state of the page: an
 // invariant check must be able to tell them from the six states.
-struct FaultCase {
-    const char* name;
+struct FaultCase : testing_support::NamedRow {
     PageState from;
     std::function<void(TimeAttackPage&)> fault;
-
-    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PageStateTest : public TimeAttackFixture, public testing::WithParamInterface<FaultCase> {
@@ -69,18 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase { "stopped_with_the_stopwatch_running", PageState::Stopped, [](TimeAttackPage& p) { p.Timer3.set_interval(60); } },
         FaultCase { "stopped_with_the_toggle_enabled", PageState::Stopped, [](TimeAttackPage& p) { p.Command7.set_enabled(true); } },
         FaultCase { "finished_with_the_click_button_enabled", PageState::Finished, [](TimeAttackPage& p) { p.Command6.set_enabled(true); } }),
-    [](const auto& row_info) { return std::string(row_info.param.name); });
-
-TEST(PageStateNames, every_state_has_its_word)
-{
-    EXPECT_EQ(state_name(PageState::Open), "open");
-    EXPECT_EQ(state_name(PageState::Ready), "ready");
-    EXPECT_EQ(state_name(PageState::Running), "running");
-    EXPECT_EQ(state_name(PageState::Overflowed), "overflowed");
-    EXPECT_EQ(state_name(PageState::Stopped), "stopped");
-    EXPECT_EQ(state_name(PageState::Finished), "finished");
-    EXPECT_EQ(state_name(PageState::None), "none");
-}
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::time_attack

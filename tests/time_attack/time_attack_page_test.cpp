@@ -1,10 +1,13 @@
 #include "tests/time_attack/time_attack_fixture.h"
 
+#include "platform/headless/headless_runtime.h"
+#include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,79 @@ namespace tappaloo::time_attack {
 namespace {
 
 using PageTest = TimeAttackFixture;
+using platform::Alignment;
+using platform::ControlKind;
+using testing_support::ControlDefinition;
+
+const platform::Font unit_font { .face = "ＭＳ Ｐゴシック", .points = 12, .japanese_charset = true };
+
+// Every control of the page in the order of its definition, with the texts as the page shows
+// them, character for character.
+const std::vector<ControlDefinition> definition {
+    { "Frame5", "SSTab1.page0", ControlKind::Frame, { 120, 480, 3375, 2415 }, " C L I C K 回 数" },
+    { "Label24", "Frame5", ControlKind::Label, { 120, 240, 735, 255 }, "万の位：", { .transparent = true } },
+    { "pgb_Mil2", "Frame5", ControlKind::ProgressBar, { 840, 240, 2415, 135 } },
+    { "Label23", "Frame5", ControlKind::Label, { 120, 480, 735, 255 }, "千の位：" },
+    { "pgb_Sen2", "Frame5", ControlKind::ProgressBar, { 840, 360, 2415, 375 } },
+    { "Label18", "Frame5", ControlKind::Label, { 120, 840, 735, 255 }, "百の位：" },
+    { "pgb_Hand2", "Frame5", ControlKind::ProgressBar, { 840, 720, 2415, 375 } },
+    { "Label17", "Frame5", ControlKind::Label, { 120, 1200, 735, 255 }, "十の位：" },
+    { "pgb_Ten2", "Frame5", ControlKind::ProgressBar, { 840, 1080, 2415, 375 } },
+    { "Label16", "Frame5", ControlKind::Label, { 120, 1560, 735, 255 }, "一の位：" },
+    { "pgb_One2", "Frame5", ControlKind::ProgressBar, { 840, 1440, 2415, 375 } },
+    { "Line2", "Frame5", ControlKind::Line, { 120, 1920, 3120, 0 } },
+    { "Label15", "Frame5", ControlKind::Label, { 90, 2040, 975, 255 }, "残り回数：", { .transparent = true } },
+    { "Label14", "Frame5", ControlKind::Label, { 840, 2040, 2415, 255 }, "残り回数",
+      { .single_border = true, .alignment = Alignment::Centre } },
+    { "Frame6", "SSTab1.page0", ControlKind::Frame, { 3600, 480, 2775, 2415 }, "タイムゲージ" },
+    { "Timer3", "Frame6", ControlKind::Timer, { 0, 0, 0, 0 } },
+    { "Shape3", "Frame6", ControlKind::Shape, { 143, 277, 15, 340 } },
+    { "pgb_Min", "Frame6", ControlKind::ProgressBar, { 120, 240, 2415, 375 } },
+    { "Label19", "Frame6", ControlKind::Label, { 2160, 600, 375, 255 }, "Min.", { .font = unit_font } },
+    { "pgb_Sec", "Frame6", ControlKind::ProgressBar, { 120, 960, 1500, 375 } },
+    { "Label20", "Frame6", ControlKind::Label, { 1680, 1080, 495, 255 }, "Sec.", { .font = unit_font } },
+    { "pgb_None", "Frame6", ControlKind::ProgressBar, { 120, 1440, 2415, 135 } },
+    { "pgb_None2", "Frame6", ControlKind::ProgressBar, { 120, 1680, 2415, 135 } },
+    { "Line3", "Frame6", ControlKind::Line, { 120, 1920, 2520, 0 } },
+    { "Label21", "Frame6", ControlKind::Label, { 120, 2040, 735, 255 }, "合 計\u3000：" },
+    { "Label22", "Frame6", ControlKind::Label, { 840, 2040, 1335, 255 }, "Total Time",
+      { .single_border = true, .alignment = Alignment::Centre } },
+    { "Label26", "Frame6", ControlKind::Label, { 2280, 2100, 375, 255 }, "Sec." },
+    { "Command6", "SSTab1.page0", ControlKind::CommandButton, { 120, 3000, 2655, 1455 }, "C L I C K !" },
+    { "Command4", "SSTab1.page0", ControlKind::CommandButton, { 2880, 3000, 1095, 375 }, "S T O P !" },
+    { "Command5", "SSTab1.page0", ControlKind::CommandButton, { 2880, 3480, 1095, 375 }, "R E S E T !" },
+    { "Frame4", "SSTab1.page0", ControlKind::Frame, { 4080, 3000, 2295, 615 }, "総クリック回数設定" },
+    { "Label13", "Frame4", ControlKind::Label, { 240, 290, 735, 255 }, "設定値：" },
+    { "Combo6", "Frame4", ControlKind::ComboBox, { 960, 240, 1095, 300 } },
+    { "Command7", "SSTab1.page0", ControlKind::CommandButton, { 4080, 3720, 2295, 255 }, "設 定 完 了 ！" },
+    { "cmb_exp_Time", "SSTab1.page0", ControlKind::CommandButton, { 5040, 4080, 1335, 375 }, "cmb_exp_Time" },
+};
+
+// The main window as defined, before its load.
+class PageDefinition : public testing::Test {
+protected:
+    platform::headless::HeadlessRuntime runtime;
+    app::frm_Main main { runtime };
+    TimeAttackPage& page = main.time_page;
+};
+
+TEST_F(PageDefinition, every_control_has_its_place_caption_and_look)
+{
+    testing_support::expect_controls_as_defined(main.SSTab1.page(0), definition);
+}
+
+TEST_F(PageDefinition, the_list_offers_the_targets_the_shape_its_colour_the_bars_their_ranges)
+{
+    EXPECT_EQ(page.Combo6.style(), platform::ComboStyle::DropDownList);
+    EXPECT_EQ(page.Combo6.items(), (std::vector<std::string> { "10", "20", "30", "50", "75", "100", "120", "150", "180",
+                                                               "200", "250", "300", "500", "1000", "2000", "5000",
+                                                               "8000", "10000" }));
+    EXPECT_EQ(page.Shape3.fill(), platform::SystemColour::ActiveTitleBar);
+    for (const auto* bar : { &page.pgb_One2, &page.pgb_Ten2, &page.pgb_Hand2, &page.pgb_Sen2, &page.pgb_Mil2,
+                             &page.pgb_None2, &page.pgb_None, &page.pgb_Min })
+        EXPECT_EQ(bar->max(), 10) << bar->name() << " takes the range of its digit";
+    EXPECT_EQ(page.pgb_Sec.max(), 60) << "the tens of seconds";
+}
 
 // One stopwatch minute is 600 ticks of 60 ms.
 constexpr std::int64_t ticks(std::int64_t n)
@@ -27,10 +103,7 @@ TEST_F(PageTest, opens_with_nothing_chosen_and_every_bar_empty)
     expect_stopwatch({ 0, 0, 0, 0 });
     EXPECT_EQ(page.Combo6.text(), "");
     EXPECT_EQ(page.Combo6.list_index(), -1);
-    EXPECT_EQ(page.Combo6.items(), (std::vector<std::string> { "10", "20", "30", "50", "75", "100",
-                                                               "120", "150", "180", "200", "250",
-                                                               "300", "500", "1000", "2000",
-                                                               "5000", "8000", "10000" }));
+    EXPECT_EQ(page.cmb_exp_Time.caption(), "説 明") << "the main window's load sets it";
     EXPECT_FALSE(runtime.click(page.Command6)) << "the click button starts disabled";
 }
 
@@ -111,8 +184,7 @@ TEST_F(PageTest, target_10000_carries_into_the_ten_thousands_and_finishes)
 
 // A measurement of 10 clicks with a wait between them: the record quotes Label22 as it stands at
 // the finish.
-struct RecordCase {
-    std::string name;
+struct RecordCase : testing_support::NamedRow {
     int clicks_before_the_wait;
     std::int64_t wait_ms;
     std::string remaining;        // Label14 after the wait
@@ -120,11 +192,6 @@ struct RecordCase {
     std::vector<float> stopwatch; // the bars after the wait, lowest place first
     std::string record;
 };
-
-void PrintTo(const RecordCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class RecordAtTheFinish : public TimeAttackFixture, public testing::WithParamInterface<RecordCase> {};
 
@@ -147,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Total Time", { 0, 0, 0, 0 }, "あなたの記録は Total TimeSec. です。" },
                     RecordCase { "a_record_of_twelve_stopwatch_seconds", 1, ticks(120), "9", "12", { 0, 2, 10, 0 },
                                  "あなたの記録は 12Sec. です。" }),
-    [](const auto& row) { return row.param.name; });
+    testing_support::row_name);
 
 TEST_F(PageTest, stop_keeps_every_count_and_label_without_a_message)
 {
@@ -372,14 +439,22 @@ TEST_F(PageTest, measurements_follow_each_other)
     }
 }
 
-TEST_F(PageTest, focus_moves_through_the_page_in_its_order)
+// Tab goes through the page's controls in its order, skipping what is disabled, then on to the
+// main window's buttons and the tabs, and back to the page.
+TEST_F(PageTest, tab_walks_the_usable_controls_in_the_page_order)
 {
-    EXPECT_EQ(page.focus_order(), (std::vector<platform::Control*> { &page.Command7, &page.Command6,
-                                                                    &page.Command5, &page.Command4,
-                                                                    &page.Combo6, &page.cmb_exp_Time }));
-    main.set_focus(page.Command7);
-    runtime.press_key(main, platform::headless::Key::Tab);
-    EXPECT_EQ(main.focused(), &page.Combo6) << "disabled buttons are skipped";
+    using Walk = std::vector<std::string>;
+    EXPECT_EQ(tab_walk(page.Command7, 6), (Walk { "Combo6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command7" }))
+        << "open";
+    lock("10");
+    EXPECT_EQ(tab_walk(page.Command7, 6), (Walk { "Command6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command7" }))
+        << "ready";
+    click_times(1);
+    EXPECT_EQ(tab_walk(page.Command6, 6), (Walk { "Command4", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command6" }))
+        << "running";
+    click_times(9);
+    EXPECT_EQ(tab_walk(page.Command5, 6), (Walk { "Combo6", "cmb_exp_Time", "cmb_Ver", "cmb_Close", "SSTab1", "Command5" }))
+        << "finished";
 }
 
 // pgb_Min is drawn over Shape3, which lies within it once both are in whole pixels (its

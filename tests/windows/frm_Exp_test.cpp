@@ -1,14 +1,13 @@
-#include "windows_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
 #include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
 #include "windows/frm_Exp.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,15 @@ namespace tappaloo::windows {
 namespace {
 
 using platform::ControlKind;
-using platform::Rect;
 using platform::Rgb;
 
-struct Definition {
-    std::string name;
-    std::string parent;
-    ControlKind kind;
-    Rect rect;
-    std::string text;
-    std::optional<Rgb> fore_colour = {};
-};
+using testing_support::ControlDefinition;
 
-const Rgb red { 255, 0, 0 };
+const platform::LabelLook red { .fore_colour = Rgb { 255, 0, 0 } };
 
 // Every control of the window in the order of its definition, with the texts as the window
 // shows them, character for character.
-const std::vector<Definition> definition {
+const std::vector<ControlDefinition> definition {
     { "frm_exp_Time", "frm_Exp", ControlKind::Frame, { 120, 120, 5055, 3375 }, "タイムアタック説明" },
     { "Label1", "frm_exp_Time", ControlKind::Label, { 240, 360, 4575, 255 }, "指定した回数を、何秒間でクリックし終えるかを測定します。" },
     { "Label2", "frm_exp_Time", ControlKind::Label, { 360, 720, 855, 255 }, "測定方法：" },
@@ -77,21 +68,13 @@ protected:
     frm_Exp exp { runtime };
 };
 
-TEST_F(ExplanationDefinition, EveryControlHasItsPlaceTextAndColour)
+// Every text uses the window's font; only Label19 has a colour of its own.
+TEST_F(ExplanationDefinition, every_control_has_its_place_caption_and_look)
 {
-    testing_support::expect_controls_as_defined(exp, definition, [](const platform::Control& control, const Definition& expected) {
-        ASSERT_NE(control.parent(), nullptr);
-        EXPECT_EQ(control.parent()->name(), expected.parent);
-        EXPECT_EQ(control.caption(), expected.text);
-        EXPECT_FALSE(control.font().has_value()) << "every text uses the window's font";
-        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
-            EXPECT_FALSE(label->single_border());
-            EXPECT_EQ(label->alignment(), platform::Alignment::Left);
-        }
-    });
+    testing_support::expect_controls_as_defined(exp, definition);
 }
 
-TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)
+TEST_F(ExplanationDefinition, is_a_fixed_tool_window_without_taskbar_entry)
 {
     EXPECT_EQ(exp.caption(), "誰にでも簡単に測定できる簡単な説明(^^;");
     EXPECT_EQ(exp.border_style(), platform::BorderStyle::FixedToolWindow);
@@ -104,26 +87,20 @@ TEST_F(ExplanationDefinition, IsAFixedToolWindowWithoutTaskbarEntry)
 }
 
 // When the caller chooses no panel, only the footer and the close button show.
-TEST_F(ExplanationDefinition, ALoadedWindowShowsOnlyTheFooter)
+TEST_F(ExplanationDefinition, a_loaded_window_shows_only_the_footer)
 {
     exp.load();
     EXPECT_EQ(shown_controls(exp), footer);
 }
 
-struct OpeningCase {
-    std::string name;
+struct OpeningCase : testing_support::NamedRow {
     std::vector<Opener> openings;
 };
-
-void PrintTo(const OpeningCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 
 class ExplanationOpenings : public WindowsFixture, public testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(ExplanationOpenings, EachButtonShowsOnlyItsOwnPanel)
+TEST_P(ExplanationOpenings, each_button_shows_only_its_own_panel)
 {
     for (auto opener : GetParam().openings) {
         SCOPED_TRACE(opener_name(opener));
@@ -139,11 +116,11 @@ TEST_P(ExplanationOpenings, EachButtonShowsOnlyItsOwnPanel)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ExplanationOpenings,
-    testing::Values(OpeningCase { "TimeThenCount", { Opener::TimeExplanation, Opener::CountExplanation } },
-                    OpeningCase { "CountThenTime", { Opener::CountExplanation, Opener::TimeExplanation } },
-                    OpeningCase { "TimeTwice", { Opener::TimeExplanation, Opener::TimeExplanation } },
-                    OpeningCase { "CountTwice", { Opener::CountExplanation, Opener::CountExplanation } }),
-    [](const auto& row) { return row.param.name; });
+    testing::Values(OpeningCase { "time_then_count", { Opener::TimeExplanation, Opener::CountExplanation } },
+                    OpeningCase { "count_then_time", { Opener::CountExplanation, Opener::TimeExplanation } },
+                    OpeningCase { "time_twice", { Opener::TimeExplanation, Opener::TimeExplanation } },
+                    OpeningCase { "count_twice", { Opener::CountExplanation, Opener::CountExplanation } }),
+    testing_support::row_name);
 
 } // namespace
 } // namespace tappaloo::windows

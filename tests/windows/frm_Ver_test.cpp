@@ -1,15 +1,15 @@
-#include "windows_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 #include "platform/control.h"
 #include "platform/headless/headless_runtime.h"
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 #include "tests/support/definition_table.h"
+#include "tests/support/named_rows.h"
 #include "windows/frm_Ver.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,28 +26,27 @@ using platform::WindowMetrics;
 
 constexpr float twips_per_pixel = platform::Runtime::twips_per_pixel;
 
-struct Definition {
-    std::string name;
-    ControlKind kind;
-    Rect rect;
-    bool bordered_and_centred = false;
-    std::optional<Rgb> fore_colour = {};
-};
+using testing_support::ControlDefinition;
 
-// Every control of the window in the order of its definition.
-const std::vector<Definition> definition {
-    { "Image1", ControlKind::Image, { 120, 120, 480, 480 } },
-    { "Label1", ControlKind::Label, { 720, 75, 3015, 345 }, true },
-    { "Command1", ControlKind::CommandButton, { 3960, 120, 855, 375 } },
-    { "Label2", ControlKind::Label, { 720, 480, 1695, 255 }, true },
-    { "Label3", ControlKind::Label, { 2520, 480, 1215, 255 }, true },
-    { "Label7", ControlKind::Label, { 120, 840, 255, 255 }, false, Rgb { 255, 0, 0 } },
-    { "Label9", ControlKind::Label, { 360, 840, 1095, 255 } },
-    { "Label5", ControlKind::Label, { 2040, 840, 2775, 255 }, true },
-    { "Label4", ControlKind::Label, { 120, 1200, 255, 255 }, false, Rgb { 0, 0, 255 } },
-    { "Label8", ControlKind::Label, { 360, 1200, 1575, 255 } },
-    { "Label6", ControlKind::Label, { 2040, 1200, 2775, 255 }, true },
-    { "Timer1", ControlKind::Timer, { 0, 0, 0, 0 } },
+const platform::LabelLook field { .single_border = true, .alignment = Alignment::Centre };
+
+// Every control of the window in the order of its definition. The fields' texts are
+// placeholders that the load replaces.
+const std::vector<ControlDefinition> definition {
+    { "Image1", "frm_Ver", ControlKind::Image, { 120, 120, 480, 480 } },
+    { "Label1", "frm_Ver", ControlKind::Label, { 720, 75, 3015, 345 }, "Label1",
+      { .single_border = true, .alignment = Alignment::Centre,
+        .font = platform::Font { .face = "ＭＳ Ｐゴシック", .points = 12, .japanese_charset = true } } },
+    { "Command1", "frm_Ver", ControlKind::CommandButton, { 3960, 120, 855, 375 }, "OK" },
+    { "Label2", "frm_Ver", ControlKind::Label, { 720, 480, 1695, 255 }, "Label2", field },
+    { "Label3", "frm_Ver", ControlKind::Label, { 2520, 480, 1215, 255 }, "Label3", field },
+    { "Label7", "frm_Ver", ControlKind::Label, { 120, 840, 255, 255 }, "〒", { .fore_colour = Rgb { 255, 0, 0 } } },
+    { "Label9", "frm_Ver", ControlKind::Label, { 360, 840, 1095, 255 }, "Mail Address:" },
+    { "Label5", "frm_Ver", ControlKind::Label, { 2040, 840, 2775, 255 }, "Label5", field },
+    { "Label4", "frm_Ver", ControlKind::Label, { 120, 1200, 255, 255 }, "＠", { .fore_colour = Rgb { 0, 0, 255 } } },
+    { "Label8", "frm_Ver", ControlKind::Label, { 360, 1200, 1575, 255 }, "HomePage Address:" },
+    { "Label6", "frm_Ver", ControlKind::Label, { 2040, 1200, 2775, 255 }, "Label6", field },
+    { "Timer1", "frm_Ver", ControlKind::Timer, { 0, 0, 0, 0 } },
 };
 
 class VersionDefinition : public testing::Test {
@@ -56,31 +55,12 @@ protected:
     frm_Ver ver { runtime };
 };
 
-TEST_F(VersionDefinition, EveryControlHasItsPlaceAndLook)
+TEST_F(VersionDefinition, every_control_has_its_place_caption_and_look)
 {
-    testing_support::expect_controls_as_defined(ver, definition, [&](const platform::Control& control, const Definition& expected) {
-        EXPECT_EQ(control.parent(), &ver);
-        if (const auto* label = dynamic_cast<const platform::Label*>(&control)) {
-            EXPECT_EQ(label->single_border(), expected.bordered_and_centred);
-            EXPECT_EQ(label->alignment(), expected.bordered_and_centred ? Alignment::Centre : Alignment::Left);
-        }
-        if (&control != &ver.Label1) {
-            EXPECT_FALSE(control.font().has_value()) << "labels use the window's font";
-        }
-    });
-    EXPECT_EQ(ver.Label1.font(), (platform::Font { "ＭＳ Ｐゴシック", 12, true, false }));
+    testing_support::expect_controls_as_defined(ver, definition);
 }
 
-TEST_F(VersionDefinition, FixedTextsAreExact)
-{
-    EXPECT_EQ(ver.Command1.caption(), "OK");
-    EXPECT_EQ(ver.Label7.caption(), "〒");
-    EXPECT_EQ(ver.Label9.caption(), "Mail Address:");
-    EXPECT_EQ(ver.Label4.caption(), "＠");
-    EXPECT_EQ(ver.Label8.caption(), "HomePage Address:");
-}
-
-TEST_F(VersionDefinition, IsAFixedDialogAtAFixedPlaceWithoutIconOrTaskbarEntry)
+TEST_F(VersionDefinition, is_a_fixed_dialog_at_a_fixed_place_without_icon_or_taskbar_entry)
 {
     EXPECT_EQ(ver.caption(), "バージョン情報");
     EXPECT_EQ(ver.border_style(), BorderStyle::FixedDialog);
@@ -92,7 +72,7 @@ TEST_F(VersionDefinition, IsAFixedDialogAtAFixedPlaceWithoutIconOrTaskbarEntry)
     EXPECT_EQ(ver.Timer1.interval(), 60);
 }
 
-TEST_F(VersionDefinition, ImageShowsTheIconAtItsNaturalSize)
+TEST_F(VersionDefinition, image_shows_the_icon_at_its_natural_size)
 {
     EXPECT_EQ(ver.Image1.picture(), "tappaloo");
     auto pixels = static_cast<int>(ver.Image1.width() / twips_per_pixel);
@@ -100,7 +80,7 @@ TEST_F(VersionDefinition, ImageShowsTheIconAtItsNaturalSize)
     EXPECT_NE(resources::picture_xpm(ver.Image1.picture(), pixels), nullptr);
 }
 
-TEST_F(VersionDefinition, LoadReplacesThePlaceholders)
+TEST_F(VersionDefinition, load_replaces_the_placeholders)
 {
     std::vector<platform::Label*> set_at_load { &ver.Label1, &ver.Label2, &ver.Label3, &ver.Label5, &ver.Label6 };
     std::vector<std::string> placeholders;
@@ -164,25 +144,19 @@ private:
     frm_Ver& m_ver;
 };
 
-struct GrowthCase {
-    std::string name;
+struct GrowthCase : testing_support::NamedRow {
     WindowMetrics metrics; // the platform's frame and smallest size
     int width_steps;
     int height_steps;
     Size grown;
 };
 
-void PrintTo(const GrowthCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 
 class VersionGrowth : public WindowsFixture, public testing::WithParamInterface<GrowthCase> {};
 
 // The limits are 5025 × 1950 twips, 335 × 130 px. Every step of 100 twips is 6⅔ px, which the
 // whole-pixel window rounds to 7.
-TEST_P(VersionGrowth, FirstTickGrowsWidthThenHeightPastTheLimits)
+TEST_P(VersionGrowth, first_tick_grows_width_then_height_past_the_limits)
 {
     const auto& row = GetParam();
     runtime.set_window_metrics(BorderStyle::FixedDialog, row.metrics);
@@ -228,20 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, VersionGrowth,
     testing::Values(
         // 112 + 32 × 7 = 336 px: 5040 twips, the first width above 5025 that the steps reach.
-        GrowthCase { "FromWindowsSmallestSize", { 3, 22, 3, 3, 112, 27 }, 32, 15, { 336, 132 } },
-        GrowthCase { "WidthOfExactly5025StillGrows", { 3, 22, 3, 3, 111, 27 }, 33, 15, { 342, 132 } },
-        GrowthCase { "HeightOfExactly1950StillGrows", { 3, 22, 3, 3, 112, 130 }, 32, 1, { 336, 137 } },
+        GrowthCase { "from_windows_smallest_size", { 3, 22, 3, 3, 112, 27 }, 32, 15, { 336, 132 } },
+        GrowthCase { "width_of_exactly_5025_still_grows", { 3, 22, 3, 3, 111, 27 }, 33, 15, { 342, 132 } },
+        GrowthCase { "height_of_exactly_1950_still_grows", { 3, 22, 3, 3, 112, 130 }, 32, 1, { 336, 137 } },
         // 4920 twips: one step reaches 5025 exactly, which is not yet past the limit.
-        GrowthCase { "WidthAStepBelowTheLimitTakesTwoSteps", { 3, 22, 3, 3, 328, 27 }, 2, 15, { 342, 132 } },
-        GrowthCase { "HeightAStepBelowTheLimitTakesTwoSteps", { 3, 22, 3, 3, 112, 123 }, 32, 2, { 336, 137 } },
-        GrowthCase { "WidthLessThanAStepBelowTheLimitTakesOneStep", { 3, 22, 3, 3, 329, 27 }, 1, 15, { 336, 132 } },
-        GrowthCase { "AlreadyPastBothLimitsNothingGrows", { 3, 22, 3, 3, 340, 140 }, 0, 0, { 340, 140 } },
-        GrowthCase { "AnotherFrameStopsAtTheSameOuterLimits", { 8, 40, 8, 8, 120, 48 }, 31, 12, { 337, 132 } }),
-    [](const auto& row) { return row.param.name; });
+        GrowthCase { "width_a_step_below_the_limit_takes_two_steps", { 3, 22, 3, 3, 328, 27 }, 2, 15, { 342, 132 } },
+        GrowthCase { "height_a_step_below_the_limit_takes_two_steps", { 3, 22, 3, 3, 112, 123 }, 32, 2, { 336, 137 } },
+        GrowthCase { "width_less_than_a_step_below_the_limit_takes_one_step", { 3, 22, 3, 3, 329, 27 }, 1, 15, { 336, 132 } },
+        GrowthCase { "already_past_both_limits_nothing_grows", { 3, 22, 3, 3, 340, 140 }, 0, 0, { 340, 140 } },
+        GrowthCase { "another_frame_stops_at_the_same_outer_limits", { 8, 40, 8, 8, 120, 48 }, 31, 12, { 337, 132 } }),
+    testing_support::row_name);
 
 class VersionReopening : public WindowsFixture {};
 
-TEST_F(VersionReopening, EveryOpeningShrinksGrowsAndSetsTheTextsAgain)
+TEST_F(VersionReopening, every_opening_shrinks_grows_and_sets_the_texts_again)
 {
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));

@@ -67,7 +67,7 @@ const std::string green = "#00FF00";
 
 class IconImages : public testing::TestWithParam<int> {};
 
-TEST_P(IconImages, HasItsSizeSixteenColoursAtMostAndATransparentBackground)
+TEST_P(IconImages, has_its_size_sixteen_colours_at_most_and_a_transparent_background)
 {
     int size = GetParam();
     const auto* xpm = picture_xpm("tappaloo", size);
@@ -84,7 +84,7 @@ TEST_P(IconImages, HasItsSizeSixteenColoursAtMostAndATransparentBackground)
 INSTANTIATE_TEST_SUITE_P(Sizes, IconImages, testing::Values(16, 32),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
 
-TEST(Icon, LargeImageShowsClickTheArrowAndBothBursts)
+TEST(Icon, large_image_shows_click_the_arrow_and_both_bursts)
 {
     auto icon = read(picture_xpm("tappaloo", 32));
     // The word Click in black across the top, and nothing else up there.
@@ -102,7 +102,7 @@ TEST(Icon, LargeImageShowsClickTheArrowAndBothBursts)
     EXPECT_EQ(icon.count(yellow, 0, 0, 16, 32), 0);
 }
 
-TEST(Icon, SmallImageIsAYellowBurstWithAGreenCentre)
+TEST(Icon, small_image_is_a_yellow_burst_with_a_green_centre)
 {
     auto icon = read(picture_xpm("tappaloo", 16));
     EXPECT_EQ(icon.at(7, 7), green);
@@ -110,7 +110,7 @@ TEST(Icon, SmallImageIsAYellowBurstWithAGreenCentre)
     EXPECT_EQ(icon.count(green, 0, 0, 5, 16) + icon.count(green, 11, 0, 16, 16), 0) << "green only in the centre";
 }
 
-TEST(Icon, OtherNamesAndSizesHaveNoPicture)
+TEST(Icon, other_names_and_sizes_have_no_picture)
 {
     EXPECT_EQ(picture_xpm("tappaloo", 48), nullptr);
     EXPECT_EQ(picture_xpm("other", 32), nullptr);

@@ -1,12 +1,12 @@
-#include "windows_fixture.h"
+#include "tests/windows/windows_fixture.h"
 
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,11 +24,10 @@ platform::CommandButton& button_of(platform::Form& form)
     return form.get<platform::CommandButton>("Command1");
 }
 
-TEST_P(EachWindow, OnlyItsButtonTakesTheFocusAndHoldsItAtOpening)
+TEST_P(EachWindow, only_its_button_takes_the_focus_and_holds_it_at_opening)
 {
     open(GetParam(), [&](platform::Form& form) {
         auto& button = button_of(form);
-        EXPECT_EQ(form.focus_order(), std::vector<platform::Control*> { &button });
         EXPECT_EQ(form.focused(), &button);
         for (const auto* control : form.controls())
             EXPECT_EQ(control->takes_focus(), control == &button) << control->name();
@@ -37,7 +36,7 @@ TEST_P(EachWindow, OnlyItsButtonTakesTheFocusAndHoldsItAtOpening)
     });
 }
 
-TEST_P(EachWindow, BlocksTheMainWindowWhileOpen)
+TEST_P(EachWindow, blocks_the_main_window_while_open)
 {
     open(GetParam(), [&](platform::Form&) {
         EXPECT_FALSE(runtime.click(main.cmb_Close));
@@ -55,7 +54,7 @@ TEST_P(EachWindow, BlocksTheMainWindowWhileOpen)
 }
 
 // Both measurements run at once: the stopwatch on page 0 and the gauge on page 1.
-TEST_P(EachWindow, RunningPageTimersGoOnMeanwhile)
+TEST_P(EachWindow, running_page_timers_go_on_meanwhile)
 {
     auto& time_page = main.time_page;
     auto& count_page = main.count_page;
@@ -86,24 +85,18 @@ TEST_P(EachWindow, RunningPageTimersGoOnMeanwhile)
     EXPECT_GT(count_page.Timer2.interval(), 0) << "closing the window does not stop the gauge";
 }
 
-struct CloseCase {
-    std::string name;
+struct CloseCase : testing_support::NamedRow {
     std::function<bool(platform::headless::HeadlessRuntime&, platform::Form&)> act;
     bool closes;
 };
 
-void PrintTo(const CloseCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 
 const std::vector<CloseCase> close_cases {
-    { "Button", [](auto& runtime, auto& form) { return runtime.click(button_of(form)); }, true },
-    { "CloseBox", [](auto& runtime, auto& form) { return runtime.close_box(form); }, true },
-    { "Enter", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Enter); }, true },
-    { "Space", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Space); }, true },
-    { "EscapeDoesNothing", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Escape); }, false },
+    { "button", [](auto& runtime, auto& form) { return runtime.click(button_of(form)); }, true },
+    { "close_box", [](auto& runtime, auto& form) { return runtime.close_box(form); }, true },
+    { "enter", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Enter); }, true },
+    { "space", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Space); }, true },
+    { "escape_does_nothing", [](auto& runtime, auto& form) { return runtime.press_key(form, Key::Escape); }, false },
 };
 
 class EachWayOfClosing
@@ -112,7 +105,7 @@ class EachWayOfClosing
 
 // Enter and Space press the focused button, which is the window's only one; the close box does
 // what the button does; Esc has no cancel button to press.
-TEST_P(EachWayOfClosing, RightAfterOpening)
+TEST_P(EachWayOfClosing, right_after_opening)
 {
     // Not a structured binding: clang, which clang-tidy runs on, cannot capture one in a lambda.
     const auto& opener = std::get<0>(GetParam());
@@ -129,20 +122,13 @@ TEST_P(EachWayOfClosing, RightAfterOpening)
     EXPECT_TRUE(runtime.messages().empty());
 }
 
-std::string window_case_name(Opener opener)
-{
-    auto name = opener_name(opener);
-    std::erase(name, '_');
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Windows, EachWindow, testing::ValuesIn(all_openers),
-                         [](const auto& row) { return window_case_name(row.param); });
+                         [](const auto& row) { return opener_name(row.param); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, EachWayOfClosing,
                          testing::Combine(testing::ValuesIn(all_openers), testing::ValuesIn(close_cases)),
                          [](const auto& row) {
-                             return window_case_name(std::get<0>(row.param)) + "_"
+                             return opener_name(std::get<0>(row.param)) + "_"
                                  + std::get<1>(row.param).name;
                          });
 
