@@ -2,6 +2,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/widgets.h"
+#include "platform/qt/window_hints.h"
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 
@@ -255,24 +256,15 @@ void FormWindow::create(Control& control)
 
 void FormWindow::apply_window_style()
 {
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    switch (m_form->border_style()) {
-    case BorderStyle::FixedSingle:
-        flags |= Qt::Window | Qt::WindowSystemMenuHint;
-        if (m_form->minimize_button())
-            flags |= Qt::WindowMinimizeButtonHint;
-        break;
-    case BorderStyle::FixedDialog:
-        flags |= Qt::Dialog;
-        break;
-    case BorderStyle::FixedToolWindow:
-        flags |= Qt::Tool;
-        break;
-    }
-    setWindowFlags(flags);
+    setWindowFlags(hints().flags);
     // A window without an icon gets a blank one: window managers would show the program's.
     bool has_icon = m_form->border_style() == BorderStyle::FixedSingle && !m_form->icon().empty();
     setWindowIcon(has_icon ? make_icon(m_form->icon()) : blank_icon());
+}
+
+WindowHints FormWindow::hints() const
+{
+    return window_hints(m_form->border_style(), m_form->minimize_button(), m_form->taskbar_entry());
 }
 
 void FormWindow::apply_form_geometry()
@@ -296,6 +288,7 @@ void FormWindow::present(QWidget* owner)
     QRect client = to_pixels(m_form->rect());
     if (m_form->start_position() == StartPosition::Fixed)
         setGeometry(QRect(client.topLeft(), size()));
+    apply_x11_hints(*this, hints());
     show();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 // never a particular window.
 
 #include "platform/form.h"
+#include "platform/qt/window_hints.h"
 
 #include <QHash>
 #include <QMargins>
@@ -57,6 +58,7 @@ private:
     QWidget* parent_widget(const Control& control) const;
     QPoint offset_in_parent(const Control& control) const;
     void apply_window_style();
+    WindowHints hints() const;
     void apply_form_geometry();
     void apply_all(Control& control);
     void apply_geometry(Control& control);
