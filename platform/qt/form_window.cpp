@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QStyleOptionGroupBox>
 #include <QWindow>
 
 #include <cmath>
@@ -398,11 +399,22 @@ void FormWindow::apply_geometry(Control& control)
         apply_to_inner_widgets(control, Property::Geometry);
         return;
     }
-    QPoint at = offset_in_parent(control);
+    QRect place = place_in_parent(control);
+    if (auto* label = dynamic_cast<LabelWidget*>(w)) {
+        label->set_place(place);
+        label->set_room(room_beside(control, place));
+        label->set_covered(covered_by_windowed(control, place));
+    } else {
+        w->setGeometry(place);
+    }
+}
+
+QRect FormWindow::place_in_parent(const Control& control) const
+{
     QSize size(to_pixels(control.width()), to_pixels(control.height()));
     switch (control.kind()) {
     case ControlKind::Image:
-        size = static_cast<ImageWidget*>(w)->picture().size();
+        size = static_cast<ImageWidget*>(widget(control))->picture().size();
         break;
     case ControlKind::Line:
         // The rect spans the two ends; both end pixels are drawn.
@@ -411,10 +423,86 @@ void FormWindow::apply_geometry(Control& control)
     default:
         break;
     }
-    if (auto* label = dynamic_cast<LabelWidget*>(w))
-        label->set_place(QRect(at, size));
-    else
-        w->setGeometry(QRect(at, size));
+    return { offset_in_parent(control), size };
+}
+
+namespace {
+
+bool windowed(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::CommandButton:
+    case ControlKind::Frame:
+    case ControlKind::ComboBox:
+    case ControlKind::ProgressBar:
+    case ControlKind::TabControl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The inside of a frame's border lines, in the frame's coordinates.
+QRect inside_border(const QGroupBox& frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    int line = 2 * option.lineWidth + option.midLineWidth;
+    QRect border = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame);
+    return border.adjusted(line, line, -line, -line);
+}
+
+} // namespace
+
+// Other controls of the same container, by the places of the definition (those drawn later
+// may not be placed yet).
+template<class Each>
+void FormWindow::for_each_sibling(const Control& control, Each each) const
+{
+    QWidget* container = parent_widget(control);
+    for (const Control* other : m_form->controls()) {
+        if (other != &control && widget(*other) && parent_widget(*other) == container)
+            each(*other, place_in_parent(*other));
+    }
+}
+
+QRect FormWindow::room_beside(const Control& control, const QRect& place) const
+{
+    // Up to the inside of the frame's border, and short of a control beside the place in its
+    // rows, so that nothing of the label reaches either.
+    QRect room(QPoint(std::numeric_limits<int>::min() / 2, place.top()), QPoint(std::numeric_limits<int>::max() / 2, place.bottom()));
+    if (auto* frame = dynamic_cast<QGroupBox*>(parent_widget(control))) {
+        QRect inside = inside_border(*frame);
+        room.setLeft(inside.left());
+        room.setRight(inside.right());
+    }
+    // A neighbour only stops the label from growing towards it; it never cuts into the place.
+    Alignment alignment = static_cast<const Label&>(control).alignment();
+    bool grows_right = alignment != Alignment::Right;
+    bool grows_left = alignment != Alignment::Left;
+    for_each_sibling(control, [&](const Control&, const QRect& other) {
+        if (other.bottom() < place.top() || other.top() > place.bottom())
+            return;
+        if (grows_right && other.left() > place.left() && other.right() > place.right())
+            room.setRight(std::min(room.right(), std::max(place.right(), other.left() - 1)));
+        if (grows_left && other.right() < place.right() && other.left() < place.left())
+            room.setLeft(std::max(room.left(), std::min(place.left(), other.right() + 1)));
+    });
+    return room;
+}
+
+QRegion FormWindow::covered_by_windowed(const Control& control, const QRect& place) const
+{
+    QRegion covered;
+    for_each_sibling(control, [&](const Control& other, const QRect& other_place) {
+        if (windowed(other.kind()) && other_place.intersects(place))
+            covered += other_place;
+    });
+    return covered;
 }
 
 void FormWindow::apply_caption(Control& control)

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMargins>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,6 +63,13 @@ private:
     void apply_form_geometry();
     void apply_all(Control& control);
     void apply_geometry(Control& control);
+    QRect place_in_parent(const Control& control) const;
+    template<class Each>
+    void for_each_sibling(const Control& control, Each each) const;
+    // What the renderer tells a label of its neighbours: how far across it may reach, and where
+    // windowed controls lie over it.
+    QRect room_beside(const Control& control, const QRect& place) const;
+    QRegion covered_by_windowed(const Control& control, const QRect& place) const;
     void apply_caption(Control& control);
     void apply_shown(Control& control);
     void apply_enabled(Control& control);

@@ -181,13 +181,14 @@ void expect_no_text_clipped(const qt::FormWindow& window, const Form& form)
     }
 }
 
-TEST_P(EachWindow, NoTextIsClipped)
+TEST_P(EachWindow, NoTextIsClippedOrTouchesANeighbour)
 {
     open(GetParam(), [&](qt::FormWindow& window, Form& form) {
         if (GetParam() == Opener::Version) {
             EXPECT_TRUE(wait_until([&] { return form.outer_height() > windows::frm_Ver::height_limit; }));
         }
         expect_no_text_clipped(window, form);
+        expect_labels_clear_of_neighbours(window);
     });
 }
 
