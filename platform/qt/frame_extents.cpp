@@ -1,6 +1,7 @@
 #include "platform/qt/frame_extents.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -152,7 +153,15 @@ std::optional<QMargins> frame_estimate(const WindowHints& hints)
     auto key = std::make_tuple(static_cast<int>(hints.flags), hints.motif_functions, hints.motif_decorations);
     if (auto it = known.find(key); it != known.end())
         return it->second;
-    return known[key] = ask_window_manager(XDisplayString(x11->display()), hints);
+    std::optional<QMargins>& frame = known[key] = ask_window_manager(XDisplayString(x11->display()), hints);
+    if (!frame)
+        return frame;
+    // The window manager counts device pixels; the window, as QWindow::frameMargins does,
+    // counts Qt's (device pixels divided by the screen's ratio).
+    QScreen* screen = QGuiApplication::primaryScreen();
+    qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    auto scaled = [ratio](int pixels) { return qRound(pixels / ratio); };
+    return QMargins(scaled(frame->left()), scaled(frame->top()), scaled(frame->right()), scaled(frame->bottom()));
 }
 
 } // namespace tappaloo::platform::qt
