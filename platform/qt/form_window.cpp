@@ -458,14 +458,13 @@ QRect inside_border(const QGroupBox& frame)
 
 } // namespace
 
-// Other controls of the same container, by the places of the definition (those drawn later
-// may not be placed yet).
+// The other controls drawn in the same container (a tab page's, not another page's), by the
+// places of the definition: those drawn later may not be placed yet.
 template<class Each>
 void FormWindow::for_each_sibling(const Control& control, Each each) const
 {
-    QWidget* container = parent_widget(control);
     for (const Control* other : m_form->controls()) {
-        if (other != &control && widget(*other) && parent_widget(*other) == container)
+        if (other != &control && other->parent() == control.parent() && widget(*other))
             each(*other, place_in_parent(*other));
     }
 }
@@ -480,7 +479,8 @@ QRect FormWindow::room_beside(const Control& control, const QRect& place) const
         room.setLeft(inside.left());
         room.setRight(inside.right());
     }
-    // A neighbour only stops the label from growing towards it; it never cuts into the place.
+    // A neighbour only stops the label from growing towards it, a pixel short of its box; it
+    // never cuts into the place.
     Alignment alignment = static_cast<const Label&>(control).alignment();
     bool grows_right = alignment != Alignment::Right;
     bool grows_left = alignment != Alignment::Left;
@@ -488,9 +488,9 @@ QRect FormWindow::room_beside(const Control& control, const QRect& place) const
         if (other.bottom() < place.top() || other.top() > place.bottom())
             return;
         if (grows_right && other.left() > place.left() && other.right() > place.right())
-            room.setRight(std::min(room.right(), std::max(place.right(), other.left() - 1)));
+            room.setRight(std::min(room.right(), std::max(place.right(), other.left() - 2)));
         if (grows_left && other.right() < place.right() && other.left() < place.left())
-            room.setLeft(std::max(room.left(), std::min(place.left(), other.right() + 1)));
+            room.setLeft(std::max(room.left(), std::min(place.left(), other.right() + 2)));
     });
     return room;
 }

@@ -261,14 +261,15 @@ TEST_F(RendererTest, a_text_wider_than_its_label_widens_the_label_instead_of_bei
 TEST_F(RendererTest, a_label_growing_towards_a_neighbour_closes_up_its_letters_short_of_it)
 {
     // 113 px of text in a place of 105 px, with a button 7 px to its right: the letters close up
-    // to the 111 px before the button, where growing would have the text touch it.
+    // to the 110 px that leave a pixel before the button, where growing would have the text
+    // touch it.
     form.inner.set_rect({ 1800, 720, 480, 255 });
     form.label.set_rect({ 120, 720, 1575, 255 });
     form.label.set_caption("HomePage Address:");
     qt::LabelWidget* label = ui.label("label");
     QRect button = ui.widget("inner")->geometry();
     EXPECT_GT(label->geometry().right(), label->place().right()) << "it still grows";
-    EXPECT_LT(label->geometry().right(), button.left());
+    EXPECT_LT(label->geometry().right(), button.left() - 1);
     EXPECT_LE(label->text_extent().width(), label->text_box().width());
     EXPECT_EQ(label->text_extent().height(), 12) << "one line";
     EXPECT_LT(label->text_font().letterSpacing(), 0);
