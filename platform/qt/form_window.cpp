@@ -3,6 +3,8 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qstring.h"
 #include "platform/qt/widgets.h"
+#include "platform/qt/window_hints.h"
+#include "platform/runtime.h"
 #include "resources/pictures.h"
 
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QStyleOptionGroupBox>
 #include <QWindow>
 
 #include <cmath>
@@ -244,24 +247,15 @@ void FormWindow::create(Control& control)
 
 void FormWindow::apply_window_style()
 {
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    switch (m_form->border_style()) {
-    case BorderStyle::FixedSingle:
-        flags |= Qt::Window | Qt::WindowSystemMenuHint;
-        if (m_form->minimize_button())
-            flags |= Qt::WindowMinimizeButtonHint;
-        break;
-    case BorderStyle::FixedDialog:
-        flags |= Qt::Dialog;
-        break;
-    case BorderStyle::FixedToolWindow:
-        flags |= Qt::Tool;
-        break;
-    }
-    setWindowFlags(flags);
+    setWindowFlags(hints().flags);
     // A window without an icon gets a blank one: window managers would show the program's.
     bool has_icon = m_form->border_style() == BorderStyle::FixedSingle && !m_form->icon().empty();
     setWindowIcon(has_icon ? make_icon(m_form->icon()) : blank_icon());
+}
+
+WindowHints FormWindow::hints() const
+{
+    return window_hints(m_form->border_style(), m_form->minimize_button(), m_form->taskbar_entry());
 }
 
 void FormWindow::apply_form_geometry()
@@ -285,6 +279,7 @@ void FormWindow::present(QWidget* owner)
     QRect client = to_pixels(m_form->rect());
     if (m_form->start_position() == StartPosition::Fixed)
         setGeometry(QRect(client.topLeft(), size()));
+    apply_x11_hints(*this, hints());
     show();
     raise();
     activateWindow();
@@ -394,11 +389,22 @@ void FormWindow::apply_geometry(Control& control)
         apply_to_inner_widgets(control, Property::Geometry);
         return;
     }
-    QPoint at = offset_in_parent(control);
+    QRect place = place_in_parent(control);
+    if (auto* label = dynamic_cast<LabelWidget*>(w)) {
+        label->set_place(place);
+        label->set_room(room_beside(control, place));
+        label->set_covered(covered_by_windowed(control, place));
+    } else {
+        w->setGeometry(place);
+    }
+}
+
+QRect FormWindow::place_in_parent(const Control& control) const
+{
     QSize size(to_pixels(control.width()), to_pixels(control.height()));
     switch (control.kind()) {
     case ControlKind::Image:
-        size = static_cast<ImageWidget*>(w)->picture().size();
+        size = static_cast<ImageWidget*>(widget(control))->picture().size();
         break;
     case ControlKind::Line:
         // The rect spans the two ends; both end pixels are drawn.
@@ -407,10 +413,86 @@ void FormWindow::apply_geometry(Control& control)
     default:
         break;
     }
-    if (auto* label = dynamic_cast<LabelWidget*>(w))
-        label->set_place(QRect(at, size));
-    else
-        w->setGeometry(QRect(at, size));
+    return { offset_in_parent(control), size };
+}
+
+namespace {
+
+bool windowed(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::CommandButton:
+    case ControlKind::Frame:
+    case ControlKind::ComboBox:
+    case ControlKind::ProgressBar:
+    case ControlKind::TabControl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The inside of a frame's border lines, in the frame's coordinates.
+QRect inside_border(const QGroupBox& frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    int line = 2 * option.lineWidth + option.midLineWidth;
+    QRect border = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame);
+    return border.adjusted(line, line, -line, -line);
+}
+
+} // namespace
+
+// The other controls drawn in the same container (a tab page's, not another page's), by the
+// places of the definition: those drawn later may not be placed yet.
+template<class Each>
+void FormWindow::for_each_sibling(const Control& control, Each each) const
+{
+    for (const Control* other : m_form->controls()) {
+        if (other != &control && other->parent() == control.parent() && widget(*other))
+            each(*other, place_in_parent(*other));
+    }
+}
+
+QRect FormWindow::room_beside(const Control& control, const QRect& place) const
+{
+    // Up to the inside of the frame's border, and short of a control beside the place in its
+    // rows, so that nothing of the label reaches either.
+    QRect room(QPoint(std::numeric_limits<int>::min() / 2, place.top()), QPoint(std::numeric_limits<int>::max() / 2, place.bottom()));
+    if (auto* frame = dynamic_cast<QGroupBox*>(parent_widget(control))) {
+        QRect inside = inside_border(*frame);
+        room.setLeft(inside.left());
+        room.setRight(inside.right());
+    }
+    // A neighbour only stops the label from growing towards it, a pixel short of its box; it
+    // never cuts into the place.
+    Alignment alignment = static_cast<const Label&>(control).alignment();
+    bool grows_right = alignment != Alignment::Right;
+    bool grows_left = alignment != Alignment::Left;
+    for_each_sibling(control, [&](const Control&, const QRect& other) {
+        if (other.bottom() < place.top() || other.top() > place.bottom())
+            return;
+        if (grows_right && other.left() > place.left() && other.right() > place.right())
+            room.setRight(std::min(room.right(), std::max(place.right(), other.left() - 2)));
+        if (grows_left && other.right() < place.right() && other.left() < place.left())
+            room.setLeft(std::max(room.left(), std::min(place.left(), other.right() + 2)));
+    });
+    return room;
+}
+
+QRegion FormWindow::covered_by_windowed(const Control& control, const QRect& place) const
+{
+    QRegion covered;
+    for_each_sibling(control, [&](const Control& other, const QRect& other_place) {
+        if (windowed(other.kind()) && other_place.intersects(place))
+            covered += other_place;
+    });
+    return covered;
 }
 
 void FormWindow::apply_caption(Control& control)

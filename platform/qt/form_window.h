@@ -5,9 +5,11 @@
 // never a particular window.
 
 #include "platform/form.h"
+#include "platform/qt/window_hints.h"
 
 #include <QHash>
 #include <QMargins>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -57,9 +59,17 @@ private:
     QWidget* parent_widget(const Control& control) const;
     QPoint offset_in_parent(const Control& control) const;
     void apply_window_style();
+    WindowHints hints() const;
     void apply_form_geometry();
     void apply_all(Control& control);
     void apply_geometry(Control& control);
+    QRect place_in_parent(const Control& control) const;
+    template<class Each>
+    void for_each_sibling(const Control& control, Each each) const;
+    // What the renderer tells a label of its neighbours: how far across it may reach, and where
+    // windowed controls lie over it.
+    QRect room_beside(const Control& control, const QRect& place) const;
+    QRegion covered_by_windowed(const Control& control, const QRect& place) const;
     void apply_caption(Control& control);
     void apply_shown(Control& control);
     void apply_enabled(Control& control);

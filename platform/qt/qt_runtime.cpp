@@ -2,6 +2,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
 
 #include <QApplication>
@@ -304,13 +305,16 @@ void QtRuntime::clock_moved()
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
 {
     for (const auto& [form, shown] : m_windows) {
-        if (shown && form->border_style() == style && shown->isVisible() && shown->windowHandle()
-            && shown->windowHandle()->isExposed())
-            m_frames[style] = shown->frame_margins();
+        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
+            m_frames[form->border_style()] = shown->frame_margins();
     }
+    // A window that sets its outer size while it loads is not on the screen yet: the window
+    // manager tells what frame it will get.
     QMargins frame = classic_frame;
     if (auto it = m_frames.find(style); it != m_frames.end())
         frame = it->second;
+    else if (auto estimate = frame_estimate(window_hints(style, false, false)))
+        frame = *estimate;
     else if (!m_frames.empty())
         frame = m_frames.begin()->second; // the same window manager frames every window
     return { frame.left(),

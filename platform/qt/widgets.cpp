@@ -398,18 +398,72 @@ void LabelWidget::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void LabelWidget::set_room(QRect room)
+{
+    m_room = room;
+    fit();
+}
+
+void LabelWidget::set_covered(QRegion covered)
+{
+    m_covered = std::move(covered);
+    fit();
+}
+
+QFont LabelWidget::text_font() const
+{
+    QFont text = font();
+    if (m_spacing != 0)
+        text.setLetterSpacing(QFont::AbsoluteSpacing, m_spacing);
+    return text;
+}
+
+namespace {
+
+// A label's box widened by overflow pixels: to the right, to both sides when centred, to the left
+// when right-aligned.
+QRect widened(QRect box, int overflow, Qt::Alignment alignment)
+{
+    if (overflow <= 0)
+        return box;
+    if (alignment & Qt::AlignRight)
+        box.setLeft(box.left() - overflow);
+    else if (alignment & Qt::AlignHCenter)
+        box.adjust(-overflow / 2, 0, overflow - overflow / 2, 0);
+    else
+        box.setRight(box.right() + overflow);
+    return box;
+}
+
+QRect within(QRect box, const QRect& room)
+{
+    if (room.isNull())
+        return box;
+    box.setLeft(std::max(box.left(), room.left()));
+    box.setRight(std::min(box.right(), room.right()));
+    return box;
+}
+
+// How far the letters of a label may close up, in pixels each, where its text would otherwise
+// reach its neighbour: a quarter of a pixel does not show.
+constexpr qreal tightest_spacing = -0.25;
+constexpr qreal spacing_step = 1.0 / 32;
+
+} // namespace
+
 void LabelWidget::fit()
 {
     // The old platform's face was a little narrower than its stand-ins here: a text laid out to
     // just fit its box may need a few pixels more. The label then widens until the text fits the
-    // lines its height holds, rather than lose its end.
+    // lines its height holds, rather than lose its end; where widening would take it past its
+    // room (its frame's border, the control beside it), its letters close up a little first.
     int insets = m_border ? 4 : 0;
-    int inner = m_place.width() - insets;
     int pitch = std::max(line_metrics(font()).pitch, 1);
     int rows = std::max(1, (m_place.height() - (m_border ? 2 : 0)) / pitch);
+    m_spacing = 0;
     auto fits = [&](int width) {
         auto layout = std::make_unique<QTextLayout>(m_text);
-        QSize extent = lay_out(*layout, font(), width, m_alignment);
+        QSize extent = lay_out(*layout, text_font(), width, m_alignment);
         bool whole = extent.width() <= width && extent.height() <= rows * pitch;
         if (whole) {
             m_layout = std::move(layout);
@@ -418,6 +472,8 @@ void LabelWidget::fit()
         return whole;
     };
     m_layout.reset();
+    QRect place = within(m_place, m_room);
+    int inner = place.width() - insets;
     int needed = inner;
     if (!fits(inner)) {
         QTextLayout one_line(m_text);
@@ -432,17 +488,28 @@ void LabelWidget::fit()
         }
         needed = high;
     }
-    QRect geometry = m_place;
-    int overflow = needed - inner;
-    if (overflow > 0) {
-        if (m_alignment & Qt::AlignRight)
-            geometry.setLeft(geometry.left() - overflow);
-        else if (m_alignment & Qt::AlignHCenter)
-            geometry.adjust(-overflow / 2, 0, overflow - overflow / 2, 0);
-        else
-            geometry.setRight(geometry.right() + overflow);
+    QRect geometry = widened(place, needed - inner, m_alignment);
+    if (QRect limited = within(geometry, m_room); limited != geometry) {
+        int available = limited.width() - insets;
+        for (m_spacing = -spacing_step; m_spacing >= tightest_spacing; m_spacing -= spacing_step) {
+            if (fits(available)) {
+                geometry = limited;
+                break;
+            }
+        }
+        if (geometry != limited) {
+            m_spacing = 0;
+            m_layout.reset();
+        }
     }
     setGeometry(geometry);
+    // The classic platform draws windowed controls over windowless ones such as labels, whatever
+    // their order: where one lies on the label's place, the label does not paint.
+    QRegion covered = m_covered.isEmpty() ? QRegion() : m_covered.translated(-geometry.topLeft()) & QRegion(rect());
+    if (!covered.isEmpty())
+        setMask(QRegion(rect()) - covered);
+    else if (!mask().isEmpty())
+        clearMask();
     update();
 }
 
@@ -469,7 +536,7 @@ const QTextLayout& LabelWidget::laid_out(int width) const
 {
     if (!m_layout || m_layout_width != width) {
         m_layout = std::make_unique<QTextLayout>(m_text);
-        lay_out(*m_layout, font(), width, m_alignment);
+        lay_out(*m_layout, text_font(), width, m_alignment);
         m_layout_width = width;
     }
     return *m_layout;
@@ -478,7 +545,7 @@ const QTextLayout& LabelWidget::laid_out(int width) const
 QSize LabelWidget::text_extent() const
 {
     QTextLayout layout(m_text);
-    return lay_out(layout, font(), text_box().width(), m_alignment);
+    return lay_out(layout, text_font(), text_box().width(), m_alignment);
 }
 
 void LabelWidget::paintEvent(QPaintEvent* event)

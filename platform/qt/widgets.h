@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -126,7 +127,8 @@ private:
 // colour and font. The text wraps between words (Japanese text between characters), lines
 // stacked at the em-box pitch of the font, from the top. No text is clipped: where the text
 // does not fit the lines that the label's place holds, the widget grows past its place until
-// it does (to the right, to both sides when centred, to the left when right-aligned).
+// it does (to the right, to both sides when centred, to the left when right-aligned), within
+// its room as long as closing up its letters a little lets the text fit there.
 class LabelWidget final : public QWidget {
 public:
     explicit LabelWidget(QWidget* parent);
@@ -134,6 +136,11 @@ public:
     // The place of the label in its parent, from its control.
     void set_place(QRect place);
     QRect place() const { return m_place; }
+    // How far across its parent the label may reach, none when null: it draws nothing outside,
+    // unless its text needs more. Only the left and right edges count.
+    void set_room(QRect room);
+    // The parts of the parent, if any, where windowed controls lie over the label's place.
+    void set_covered(QRegion covered);
     void set_text(QString text);
     const QString& text() const { return m_text; }
     void set_alignment(Qt::Alignment alignment);
@@ -145,6 +152,8 @@ public:
     // when the extent fits the box.
     QRect text_box() const;
     QSize text_extent() const;
+    // The label's font with the letter spacing that fits its text into its room.
+    QFont text_font() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -157,6 +166,9 @@ private:
     const QTextLayout& laid_out(int width) const;
 
     QRect m_place;
+    QRect m_room;
+    QRegion m_covered;
+    qreal m_spacing = 0;
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_border = false;

@@ -50,8 +50,10 @@ ow=$((cw + fl + fr)) oh=$((ch + ft + fb))
 e2e_log "version window client $cw × $ch at $cx, $cy; outer $ow × $oh (frame $fl $fr $ft $fb)"
 [ "$cx $cy" = "346 394" ] || e2e_fail "the version window's client area is at $cx, $cy, not 346, 394 (2595, 2955 twips)"
 # The first outer size above 5025 × 1950 twips that steps of 100 twips reach, scaled; a device
-# pixel more for the frame, which the window manager draws in device pixels.
-((ow > 670 && ow <= 685)) || e2e_fail "the version window's outer width is $ow device pixels"
+# pixel more for the frame, which the window manager draws in device pixels. A side of the frame
+# one device pixel wide is half a pixel of Qt's, which Qt counts as a whole one: the width may end
+# that half pixel short, at 670.
+((ow >= 670 && ow <= 685)) || e2e_fail "the version window's outer width is $ow device pixels"
 ((oh > 260 && oh <= 275)) || e2e_fail "the version window's outer height is $oh device pixels"
 e2e_screenshot "$out/screen_version.png"
 e2e_crop "$out/screen_version.png" $((cx - fl)) $((cy - ft)) "$ow" "$oh" "$out/version.png"

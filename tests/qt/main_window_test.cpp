@@ -242,6 +242,16 @@ TEST_F(MainWindowTest, no_text_of_the_window_is_clipped)
     EXPECT_GE(checked, 3) << "the tab control and the two buttons beside it at least";
 }
 
+TEST_F(MainWindowTest, no_text_of_either_page_touches_a_neighbour_or_its_frames_border)
+{
+    for (int page : { 0, 1 }) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ui.click_tab("SSTab1", page);
+        process_events();
+        expect_labels_clear_of_neighbours(*ui.window());
+    }
+}
+
 TEST_F(MainWindowTest, every_text_of_the_window_has_its_glyphs_in_a_japanese_face)
 {
     QStringList faces { "IPAPGothic", "Noto Sans CJK JP" };

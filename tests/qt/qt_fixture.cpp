@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tappaloo::qt_testing {
 
@@ -339,6 +343,95 @@ QtMainFixture::QtMainFixture(Ticks ticks)
     qt::FormWindow* shown = runtime.window(main);
     if (!shown || !QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown))
         ADD_FAILURE() << "the main window did not come up";
+}
+
+namespace {
+
+// The bounding box of the pixels that a label's text draws, in the label's coordinates: the label
+// painted over its own background colour, and every pixel inside its text box and its border that
+// differs.
+QRect ink(qt::LabelWidget& label)
+{
+    QColor background = label.palette().color(QPalette::Window);
+    QImage picture(label.size(), QImage::Format_ARGB32);
+    picture.fill(background);
+    label.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect drawn;
+    // A bordered label's border lines lie along its top and left edges and one pixel inside its
+    // bottom and right edges.
+    bool bordered = label.text_box() != label.rect();
+    QRect box = label.text_box() & (bordered ? label.rect().adjusted(1, 1, -2, -2) : label.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (picture.pixel(x, y) != background.rgba())
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn;
+}
+
+std::string describe(const QRect& rect)
+{
+    return std::to_string(rect.left()) + "," + std::to_string(rect.top()) + " to " + std::to_string(rect.right()) + ","
+        + std::to_string(rect.bottom());
+}
+
+} // namespace
+
+void expect_labels_clear_of_neighbours(const qt::FormWindow& window)
+{
+    auto* self = const_cast<qt::FormWindow*>(&window);
+    std::vector<qt::LabelWidget*> labels;
+    // The widgets have no meta-objects of their own: findChildren would take any widget for one.
+    for (QWidget* widget : self->findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<qt::LabelWidget*>(widget);
+        if (label && label->isVisibleTo(self) && !label->text().isEmpty())
+            labels.push_back(label);
+    }
+    for (qt::LabelWidget* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString() + " " + label->text().toStdString());
+        QRect text = ink(*label).translated(label->pos());
+        if (text.isEmpty())
+            continue;
+        QRect near = text.adjusted(-1, -1, 1, 1); // a pixel beside the text touches it
+        QWidget* container = label->parentWidget();
+        bool opaque = label->testAttribute(Qt::WA_OpaquePaintEvent);
+        // What the label paints over: its box, or the part of it that its mask leaves.
+        QRegion drawn = label->mask().isEmpty() ? QRegion(label->geometry()) : label->mask().translated(label->pos());
+        bool above = false; // the widgets of a container are stacked in the order of its children
+        for (QWidget* other : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label)
+                above = true;
+            if (other == label || !other->isVisibleTo(self))
+                continue;
+            QRect box = other->geometry();
+            if (auto* neighbour = dynamic_cast<qt::LabelWidget*>(other)) {
+                // A label without a border shows only its text; a bordered one, its border too.
+                box = neighbour->text_box() == neighbour->rect() ? ink(*neighbour).translated(neighbour->pos())
+                                                                 : neighbour->geometry();
+            }
+            EXPECT_FALSE(opaque && !above && drawn.intersects(box))
+                << "the label's box at " << describe(label->geometry()) << " covers a part of "
+                << other->objectName().toStdString() << " at " << describe(box);
+            EXPECT_FALSE(near.intersects(box)) << "the text at " << describe(text) << " touches "
+                                                << other->objectName().toStdString() << " at " << describe(box);
+        }
+        if (auto* frame = dynamic_cast<QGroupBox*>(container)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(frame);
+            option.text = frame->title();
+            option.subControls = QStyle::SC_GroupBoxFrame;
+            // The classic frame is two lines, a dark one and a light one, inside this rect.
+            QRect inside = frame->style()
+                               ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame)
+                               .adjusted(2, 2, -2, -2);
+            EXPECT_TRUE(inside.contains(near)) << "the text at " << describe(text) << " reaches the border of "
+                                               << frame->objectName().toStdString() << " around " << describe(inside);
+            EXPECT_TRUE(!opaque || inside.contains(drawn.boundingRect()))
+                << "the label's box at " << describe(drawn.boundingRect()) << " covers the border of "
+                << frame->objectName().toStdString() << " around " << describe(inside);
+        }
+    }
 }
 
 } // namespace tappaloo::qt_testing

@@ -174,6 +174,13 @@ inline bool expect_text_unclipped(QWidget& widget)
     return false;
 }
 
+// Checks that what every label shown in the window draws stays clear of its neighbours: its
+// text (the pixels drawn, not the advances) neither touches nor crosses the box of another control
+// beside it in the same container (of another label: its text, or its border where it has one);
+// its opaque box paints over no control stacked below it; and inside a frame neither its text nor
+// its opaque box reaches the frame's border.
+void expect_labels_clear_of_neighbours(const platform::qt::FormWindow& window);
+
 // The main window on the Qt runtime, loaded and shown offscreen as at start-up, with the focus
 // where the window opens with it. Its ticks come on a fake clock, as the test passes the time;
 // only the one real-time smoke test runs on the steady clock.

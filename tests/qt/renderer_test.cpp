@@ -206,7 +206,8 @@ TEST_F(RendererTest, the_arrow_keys_on_the_tab_row_switch_pages)
 
 TEST_F(RendererTest, a_label_wraps_onto_lines_of_the_fonts_em_height)
 {
-    // A two-line label of the old layout: 25 px high, at 12 px a line.
+    // A two-line label of the old layout: 25 px high, at 12 px a line, in a frame wide enough.
+    form.frame.set_rect({ 120, 480, 4200, 1500 });
     form.label.set_rect({ 120, 720, 3615, 375 });
     form.label.set_caption("これは一行には収まらないので二行目に折り返されるはずの長い文章です。");
     qt::LabelWidget* label = ui.label("label");
@@ -255,6 +256,41 @@ TEST_F(RendererTest, a_text_wider_than_its_label_widens_the_label_instead_of_bei
         EXPECT_EQ(label->geometry().top(), place.top());
         EXPECT_EQ(label->geometry().height(), place.height());
     }
+}
+
+TEST_F(RendererTest, a_label_growing_towards_a_neighbour_closes_up_its_letters_short_of_it)
+{
+    // 113 px of text in a place of 105 px, with a button 7 px to its right: the letters close up
+    // to the 110 px that leave a pixel before the button, where growing would have the text
+    // touch it.
+    form.inner.set_rect({ 1800, 720, 480, 255 });
+    form.label.set_rect({ 120, 720, 1575, 255 });
+    form.label.set_caption("HomePage Address:");
+    qt::LabelWidget* label = ui.label("label");
+    QRect button = ui.widget("inner")->geometry();
+    EXPECT_GT(label->geometry().right(), label->place().right()) << "it still grows";
+    EXPECT_LT(label->geometry().right(), button.left() - 1);
+    EXPECT_LE(label->text_extent().width(), label->text_box().width());
+    EXPECT_EQ(label->text_extent().height(), 12) << "one line";
+    EXPECT_LT(label->text_font().letterSpacing(), 0);
+    EXPECT_GE(label->text_font().letterSpacing(), -0.25) << "closed up by a quarter pixel at most";
+}
+
+TEST_F(RendererTest, a_label_is_drawn_inside_its_frames_border_and_under_a_windowed_control)
+{
+    // The frame is 160 px wide; a label placed to its right edge stops inside its border lines.
+    form.label.set_rect({ 120, 720, 2280, 255 });
+    form.label.set_caption("label");
+    qt::LabelWidget* label = ui.label("label");
+    EXPECT_LE(label->geometry().right(), ui.widget("frame")->width() - 3);
+    EXPECT_TRUE(label->mask().isEmpty());
+    // The bar below it, one pixel row into its place, keeps that row: the label does not paint there.
+    form.label.set_rect({ 120, 840, 1500, 255 });
+    QRect bar = ui.widget("bar")->geometry();
+    QRegion painted = label->mask().translated(label->pos());
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_FALSE(painted.intersects(bar));
+    EXPECT_EQ(painted, QRegion(label->geometry()) - bar);
 }
 
 TEST_F(RendererTest, a_label_that_fits_keeps_its_place)

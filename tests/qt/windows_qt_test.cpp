@@ -178,7 +178,7 @@ void expect_no_text_clipped(const qt::FormWindow& window, const Form& form)
     }
 }
 
-TEST_P(EachWindow, NoTextIsClipped)
+TEST_P(EachWindow, NoTextIsClippedOrTouchesANeighbour)
 {
     open(GetParam(), [&](qt::FormWindow& window, Form& form) {
         if (GetParam() == Opener::Version) {
@@ -186,6 +186,7 @@ TEST_P(EachWindow, NoTextIsClipped)
             EXPECT_GT(form.outer_height(), windows::frm_Ver::height_limit);
         }
         expect_no_text_clipped(window, form);
+        expect_labels_clear_of_neighbours(window);
     });
 }
 
