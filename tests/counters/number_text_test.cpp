@@ -18,9 +18,14 @@ struct TextCase {
 
 class NumberTextTest : public testing::TestWithParam<TextCase> {};
 
+// Every row's number is a float too, so both precisions are held to it: the labels write
+// float totals, the remaining count is a double.
 TEST_P(NumberTextTest, is_the_shortest_decimal_form)
 {
     EXPECT_EQ(number_text(GetParam().number), GetParam().text);
+    auto single = static_cast<float>(GetParam().number);
+    ASSERT_EQ(static_cast<double>(single), GetParam().number) << "not a float";
+    EXPECT_EQ(number_text(single), GetParam().text) << "in single precision";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,6 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase { "remaining_count", 99.0, "99" },
                     TextCase { "stopwatch_overflow_total", 600.0, "600" },
                     TextCase { "past_a_million_stays_plain", 1234567.0, "1234567" },
+                    TextCase { "hundred_thousand_has_no_exponent", 100000.0, "100000" },
+                    TextCase { "million_has_no_exponent", 1000000.0, "1000000" },
+                    TextCase { "ten_million_has_no_exponent", 10000000.0, "10000000" },
+                    // The largest total a row reaches: the count attack's, where its widening
+                    // hundreds bar stops growing in single precision (digit_bar_counter_test).
+                    // Every digit is the float's own, none rounded away.
+                    TextCase { "largest_count_attack_total_is_exact", 1677721728.0, "1677721728" },
                     TextCase { "negative_keeps_its_sign", -3.0, "-3" },
                     TextCase { "fraction", 0.5, "0.5" }),
     [](const auto& row_info) { return std::string(row_info.param.name); });
