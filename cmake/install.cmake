@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, in the layout of a desktop program: the program, its desktop
 # entry, the icon in the hicolor theme, the AppStream metainfo, the manual page, and the
-# copyright and change log. The .deb is made from the same tree (package.cmake).
+# copyright and change log. The .deb holds the same tree (packaging/debian/ installs it).
 include_guard(GLOBAL)
 
 # The program's reverse-DNS name, on the project's own domain: the desktop entry, the metainfo
