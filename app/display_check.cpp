@@ -1,5 +1,6 @@
 #include "app/display_check.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -17,23 +18,64 @@ bool variable_set(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-// A DISPLAY that names no running server, or one that refuses us, is no display: only a
-// connection tells.
-bool x_server_answers()
+} // namespace
+
+DisplayCheck::DisplayCheck()
+{
+#if !defined(TAPPALOO_X11_DISPLAY_CHECK)
+    // Systems whose windows need no display server of their own.
+    m_found = true;
+#else
+    const char* explicit_platform = std::getenv("QT_QPA_PLATFORM");
+    if (explicit_platform == nullptr || *explicit_platform == '\0') {
+        m_found = variable_set("WAYLAND_DISPLAY") || x_server_answers();
+        return;
+    }
+    std::string_view platforms(explicit_platform);
+    while (!platforms.empty() && !m_found) {
+        auto platform = platforms.substr(0, platforms.find(';'));
+        m_found = !platform.empty() && platform_available(platform);
+        platforms.remove_prefix(std::min(platforms.size(), platform.size() + 1));
+    }
+#endif
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    release();
+}
+
+void DisplayCheck::release()
 {
 #if defined(TAPPALOO_X11_DISPLAY_CHECK)
+    if (m_connection)
+        xcb_disconnect(m_connection);
+#endif
+    m_connection = nullptr;
+}
+
+// A DISPLAY that names no running server, or one that refuses us, is no display: only a
+// connection tells.
+bool DisplayCheck::x_server_answers()
+{
+#if defined(TAPPALOO_X11_DISPLAY_CHECK)
+    if (m_connection)
+        return true;
     if (!variable_set("DISPLAY"))
         return false;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    m_connection = connection;
+    return true;
 #else
     return false;
 #endif
 }
 
-bool platform_available(std::string_view platform)
+bool DisplayCheck::platform_available(std::string_view platform)
 {
     std::string_view name = platform.substr(0, platform.find(':'));
     if (name == "xcb")
@@ -43,26 +85,9 @@ bool platform_available(std::string_view platform)
     return true;
 }
 
-} // namespace
-
 bool graphical_display_found()
 {
-#if !defined(TAPPALOO_X11_DISPLAY_CHECK)
-    // Systems whose windows need no display server of their own.
-    return true;
-#else
-    const char* explicit_platform = std::getenv("QT_QPA_PLATFORM");
-    if (explicit_platform == nullptr || *explicit_platform == '\0')
-        return variable_set("WAYLAND_DISPLAY") || x_server_answers();
-    std::string_view platforms(explicit_platform);
-    while (!platforms.empty()) {
-        auto end = platforms.find(';');
-        if (auto platform = platforms.substr(0, end); !platform.empty() && platform_available(platform))
-            return true;
-        platforms = end == std::string_view::npos ? std::string_view() : platforms.substr(end + 1);
-    }
-    return false;
-#endif
+    return DisplayCheck().found();
 }
 
 } // namespace tappaloo::app

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    if (!tappaloo::app::graphical_display_found()) {
+    tappaloo::app::DisplayCheck display;
+    if (!display.found()) {
         std::fputs("tappaloo: no graphical display found (DISPLAY/WAYLAND_DISPLAY); start it from a "
                    "desktop session\n",
                    stderr);
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     int qt_argc = 1;
     char* qt_argv[] = { argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name, nullptr };
     QApplication application(qt_argc, qt_argv);
+    display.release();
     // The desktop entry the windows belong to, for the desktop's dock and window list.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAPPALOO_APP_ID));
     tappaloo::platform::qt::QtRuntime runtime;
