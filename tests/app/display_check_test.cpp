@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tappaloo::app {
@@ -30,34 +31,32 @@ struct SessionCase {
 };
 
 // Sets the three variables for one case and gives the test's environment back afterwards.
-class DisplayCheck : public testing::TestWithParam<SessionCase> {
+class SessionEnvironment : public testing::TestWithParam<SessionCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X4711")) << "display :4711 exists";
-        for (auto* variable : variables)
-            saved.push_back(read(variable));
+        ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X4711")) << missing_display << " exists";
         set("QT_QPA_PLATFORM", GetParam().qt_qpa_platform);
         set("DISPLAY", GetParam().display);
         set("WAYLAND_DISPLAY", GetParam().wayland_display);
     }
     void TearDown() override
     {
-        for (std::size_t i = 0; i < saved.size(); ++i)
-            set(variables[i], saved[i] ? saved[i]->c_str() : nullptr);
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
     }
 
 private:
-    static constexpr const char* variables[] = { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" };
-    std::vector<std::optional<std::string>> saved;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 
-    static std::optional<std::string> read(const char* name)
+    void set(const char* name, const char* value)
     {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void set(const char* name, const char* value)
-    {
+        const char* before = std::getenv(name);
+        saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
         if (value)
             setenv(name, value, 1);
         else
@@ -65,13 +64,14 @@ private:
     }
 };
 
-TEST_P(DisplayCheck, FindsADisplayWhereQtWould)
+TEST_P(SessionEnvironment, FindsADisplayWhereQtWould)
 {
+    EXPECT_EQ(DisplayCheck().found(), GetParam().found);
     EXPECT_EQ(graphical_display_found(), GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sessions, DisplayCheck,
+    Sessions, SessionEnvironment,
     testing::Values(
         SessionCase { "no_session_at_all", nullptr, nullptr, nullptr, false },
         SessionCase { "empty_variables_are_none", "", "", "", false },
