@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -47,6 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase { "negative_keeps_its_sign", -3.0, "-3" },
                     TextCase { "fraction", 0.5, "0.5" }),
     [](const auto& row_info) { return std::string(row_info.param.name); });
+
+// A total is a whole float; from 2^24 on, floats are 2, 4, ... 128 apart, and each is written with
+// all of its digits. A spread of the floats up to the largest total, taken by their bit patterns
+// (each float from 2^24 on is a whole number), and the largest itself.
+TEST(NumberText, whole_floats_up_to_the_largest_total_read_as_their_integers)
+{
+    for (std::int64_t n = 0; n < (1 << 24); n += 4099)
+        ASSERT_EQ(number_text(static_cast<float>(n)), std::to_string(n));
+    const auto first = std::bit_cast<std::uint32_t>(16777216.0f);
+    const auto last = std::bit_cast<std::uint32_t>(1677721728.0f);
+    for (std::uint32_t bits = first;; bits = std::min(bits + 61, last)) {
+        auto f = std::bit_cast<float>(bits);
+        ASSERT_EQ(number_text(f), std::to_string(static_cast<std::int64_t>(f)));
+        if (bits == last)
+            break;
+    }
+}
 
 TEST(NumberText, single_precision_is_written_as_its_own_shortest_form)
 {
