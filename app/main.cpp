@@ -1,13 +1,30 @@
 // Start-up: the Qt runtime shows the main window and runs until it is unloaded.
 
+#include "app/display_check.h"
 #include "app/frm_Main.h"
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    tappaloo::app::DisplayCheck display;
+    if (!display.found()) {
+        std::fputs("tappaloo: no graphical display found (DISPLAY/WAYLAND_DISPLAY); start it from a "
+                   "desktop session\n",
+                   stderr);
+        return 1;
+    }
+    // The program reads no command line: Qt gets the program's name alone, so that its own
+    // options (-reverse, -style, -platform, -geometry, ...) do nothing. The environment
+    // variables Qt reads for scaling and the platform still act, as the desktop sets them.
+    static char fallback_name[] = "tappaloo";
+    int qt_argc = 1;
+    char* qt_argv[] = { argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name, nullptr };
+    QApplication application(qt_argc, qt_argv);
+    display.release();
     // The desktop entry the windows belong to, for the desktop's dock and window list.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAPPALOO_APP_ID));
     tappaloo::platform::qt::QtRuntime runtime;

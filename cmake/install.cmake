@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, in the layout of a desktop program: the program, its desktop
 # entry, the icon in the hicolor theme, the AppStream metainfo, the manual page, and the
-# copyright and change log. The .deb is made from the same tree (package.cmake).
+# copyright and change log. The .deb holds the same tree (packaging/debian/ installs it).
 include_guard(GLOBAL)
 
 # The program's reverse-DNS name, on the project's own domain: the desktop entry, the metainfo
@@ -19,8 +19,9 @@ install(FILES ${TAPPALOO_PACKAGING_DIR}/${TAPPALOO_APP_ID}.desktop
 install(FILES ${TAPPALOO_PACKAGING_DIR}/${TAPPALOO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The 128 px icon is the 32 px image enlarged pixel for pixel, which make_icons writes.
-foreach(size 16 32 128)
+# The icon at every size make_icons writes: the 64 and 128 px ones are the 32 px picture
+# enlarged pixel for pixel, the others drawn at their size.
+foreach(size ${TAPPALOO_ICON_SIZES})
     install(FILES ${TAPPALOO_ICON_DIR}/tappaloo-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${TAPPALOO_APP_ID}.png)
@@ -42,6 +43,10 @@ foreach(pair "tappaloo.6;tappaloo.6.gz" "debian/changelog;changelog.gz")
     list(APPEND compressed_files ${compressed_dir}/${output})
 endforeach()
 add_custom_target(tappaloo_compressed_docs ALL DEPENDS ${compressed_files})
+
+# Whatever the install takes is built with the program, so that building the one target
+# `tappaloo` is enough for `cmake --install`.
+add_dependencies(tappaloo tappaloo_icons tappaloo_compressed_docs)
 
 install(FILES ${compressed_dir}/tappaloo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${TAPPALOO_PACKAGING_DIR}/debian/copyright ${compressed_dir}/changelog.gz

@@ -5,7 +5,10 @@ namespace tappaloo::resources {
 namespace {
 
 #include "resources/icon/tappaloo-16.xpm"
+#include "resources/icon/tappaloo-22.xpm"
+#include "resources/icon/tappaloo-24.xpm"
 #include "resources/icon/tappaloo-32.xpm"
+#include "resources/icon/tappaloo-48.xpm"
 
 } // namespace
 
@@ -15,7 +18,10 @@ const char* const* picture_xpm(std::string_view name, int size)
         return nullptr;
     switch (size) {
     case 16: return tappaloo_16_xpm;
+    case 22: return tappaloo_22_xpm;
+    case 24: return tappaloo_24_xpm;
     case 32: return tappaloo_32_xpm;
+    case 48: return tappaloo_48_xpm;
     default: return nullptr;
     }
 }

@@ -6,8 +6,9 @@
 
 namespace tappaloo::resources {
 
-// The XPM data of the named picture at the given size in pixels ("tappaloo" at 16 or 32, the
-// application icon), or nullptr when there is none.
+// The XPM data of the named picture at the given size in pixels, or nullptr when there is none.
+// "tappaloo", the application icon, is drawn at 16, 22 and 24 px as a burst and at 32 and 48 px
+// as the word Click with an arrow and two bursts.
 const char* const* picture_xpm(std::string_view name, int size);
 
 } // namespace tappaloo::resources

@@ -1,6 +1,6 @@
-// Turns the icon's XPM images into the files a desktop needs: tappaloo-16.png, tappaloo-32.png,
-// tappaloo-128.png (the 32 px image enlarged pixel for pixel, for desktops that want a large
-// icon) and tappaloo.ico holding the 16 and 32 px images.
+// Turns the icon's XPM images into the files a desktop needs: tappaloo-SIZE.png at the sizes of
+// the hicolor theme, the drawn pictures at 16, 22, 24, 32 and 48 px and the 32 px picture
+// enlarged pixel for pixel to 64 and 128 px, and tappaloo.ico holding the 16 and 32 px images.
 //
 // Usage: make_icons OUTPUT_DIRECTORY
 
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,17 +97,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_icons: cannot create %s\n", argv[1]);
         return 1;
     }
-    QImage small = picture(16);
-    QImage large = picture(32);
-    if (small.isNull() || large.isNull()) {
-        std::fprintf(stderr, "make_icons: the icon's XPM images must read as 16 and 32 px with "
-                             "at most 16 colours\n");
-        return 1;
+    // Sizes that the 32 px picture divides are enlarged from it, each pixel a square of pixels;
+    // the others are drawn at their own size, so that no pixel is stretched by a fraction.
+    const int drawn_sizes[] = { 16, 22, 24, 32, 48 };
+    const int enlargements[] = { 2, 4 };
+    std::vector<std::pair<int, QImage>> pngs;
+    for (int size : drawn_sizes) {
+        QImage image = picture(size);
+        if (image.isNull()) {
+            std::fprintf(stderr, "make_icons: the icon's %d px XPM image must read as %d px with "
+                                 "at most 16 colours\n", size, size);
+            return 1;
+        }
+        pngs.emplace_back(size, image);
     }
-    QImage desktop = large.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    bool ok = write_file(dir, "tappaloo-16.png", png_bytes(small))
-        && write_file(dir, "tappaloo-32.png", png_bytes(large))
-        && write_file(dir, "tappaloo-128.png", png_bytes(desktop))
-        && write_file(dir, "tappaloo.ico", ico_bytes({ large, small }));
+    QImage large = picture(32);
+    for (int factor : enlargements)
+        pngs.emplace_back(32 * factor, large.scaled(32 * factor, 32 * factor, Qt::IgnoreAspectRatio,
+                                                    Qt::FastTransformation));
+    bool ok = write_file(dir, "tappaloo.ico", ico_bytes({ large, picture(16) }));
+    for (const auto& [size, image] : pngs)
+        ok = ok && write_file(dir, QStringLiteral("tappaloo-%1.png").arg(size), png_bytes(image));
     return ok ? 0 : 1;
 }

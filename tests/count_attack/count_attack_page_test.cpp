@@ -382,8 +382,25 @@ INSTANTIATE_TEST_SUITE_P(Clicks, CountPast999,
                                            LongCount { "at_1000_hundreds_full", 1000, 0, 0, 10, 10, "1000" },
                                            LongCount { "at_1099", 1099, 9, 9, 10, 10, "1099" },
                                            LongCount { "at_1100_hundreds_widened", 1100, 0, 0, 11, 11, "1100" },
-                                           LongCount { "at_2345", 2345, 5, 4, 23, 23, "2345" }),
+                                           LongCount { "at_2345", 2345, 5, 4, 23, 23, "2345" },
+                                           LongCount { "at_100000_without_exponent", 100000, 0, 0, 1000, 1000, "100000" }),
                          testing_support::row_name);
+
+// The largest total the row reaches (see digit_bar_counter_test), far more clicks than a test
+// can make: the bars are set as those clicks leave them, and the last click is a real one.
+TEST_F(CountAttackFixture, largest_total_reads_in_full_digits)
+{
+    start_with("200");
+    page.pgb_Hand.set_max(16777216);
+    page.pgb_Hand.set_value(16777216);
+    page.pgb_Ten.set_value(9);
+    page.pgb_One.set_value(8);
+    click();
+    EXPECT_EQ(page.Label11.caption(), "1677721728");
+    advance(30 * 200);
+    ASSERT_EQ(runtime.messages().size(), 1u);
+    EXPECT_EQ(runtime.messages()[0].text, "あなたの記録は 1677721728回 です。");
+}
 
 } // namespace
 } // namespace tappaloo::count_attack

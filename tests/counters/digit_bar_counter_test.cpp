@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase { "count_attack_ten_clicks_carry_into_the_tens", Row::CountAttack, { 0, 0, 0 }, 10, { 0, 1, 0 }, 10, 10, false },
         CarryCase { "count_attack_999_to_1000_fills_the_top_bar", Row::CountAttack, { 9, 9, 9 }, 1, { 0, 0, 10 }, 1000, 10, false },
         CarryCase { "count_attack_1099_to_1100_widens_the_top_bar", Row::CountAttack, { 9, 9, 10 }, 1, { 0, 0, 11 }, 1100, 11, false },
+        // 16777216 (2^24) is the last whole number from which a float steps by one: the hundreds
+        // stop there, the lower places still count, and the total is rounded to a float.
+        CarryCase { "count_attack_largest_total", Row::CountAttack, { 8, 9, 16777216 }, 1, { 9, 9, 16777216 }, 1677721728, 16777216, false },
+        CarryCase { "count_attack_top_stops_growing_at_2_to_the_24", Row::CountAttack, { 9, 9, 16777216 }, 1, { 0, 0, 16777216 }, 1677721600, 16777216, false },
         CarryCase { "stopwatch_first_tick_totals_zero", Row::Stopwatch, { 0, 0, 0, 0 }, 1, { 1, 0, 0, 0 }, 0, 10, false },
         CarryCase { "stopwatch_tenth_tick_is_one_second", Row::Stopwatch, { 0, 0, 0, 0 }, 10, { 0, 1, 0, 0 }, 1, 10, false },
         CarryCase { "stopwatch_ten_seconds_step_the_tens_by_ten", Row::Stopwatch, { 9, 9, 0, 0 }, 1, { 0, 0, 10, 0 }, 10, 10, false },
@@ -186,6 +190,24 @@ TEST_F(RowsTest, count_attack_bars_are_the_decimal_digits_of_every_count)
         ASSERT_EQ(count_attack.total(), float(n)) << "after " << n << " increments";
     }
     EXPECT_EQ(count_attack.top().max(), 12) << "the hundreds widen to hold 12";
+}
+
+// The count attack's clicks have no bound (a gauge interval of up to 2147483647 ms leaves
+// time for any number), so its widening hundreds bar sets the largest total any row reaches:
+// the bar grows by one every hundred clicks until a float's step of one is lost, and the
+// largest total is that bar with 99 below it, 100 x 2^24 + 99, rounded to 1677721728 (floats
+// are 128 apart there). The time-attack row stops at its target, at most 10000, and the
+// stopwatch at ten minutes, with one tick more per click after that.
+TEST_F(RowsTest, count_attack_total_peaks_where_the_hundreds_stop_growing)
+{
+    set_values(count_attack, { 0, 0, 16777214 });
+    float largest = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        count_attack.increment();
+        largest = std::max(largest, count_attack.total());
+    }
+    EXPECT_EQ(count_attack.top().value(), 16777216);
+    EXPECT_EQ(largest, 1677721728);
 }
 
 // Ticks, seconds, tens of seconds and minutes; the total counts whole seconds.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace tappaloo::counters {
@@ -16,9 +19,14 @@ struct TextCase : testing_support::NamedRow {
 
 class NumberTextTest : public testing::TestWithParam<TextCase> {};
 
+// Every row's number is a float too, so both precisions are held to it: the labels write
+// float totals, the remaining count is a double.
 TEST_P(NumberTextTest, is_the_shortest_decimal_form)
 {
     EXPECT_EQ(number_text(GetParam().number), GetParam().text);
+    auto single = static_cast<float>(GetParam().number);
+    ASSERT_EQ(static_cast<double>(single), GetParam().number) << "not a float";
+    EXPECT_EQ(number_text(single), GetParam().text) << "in single precision";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,9 +38,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase { "remaining_count", 99.0, "99" },
                     TextCase { "stopwatch_overflow_total", 600.0, "600" },
                     TextCase { "past_a_million_stays_plain", 1234567.0, "1234567" },
+                    TextCase { "hundred_thousand_has_no_exponent", 100000.0, "100000" },
+                    TextCase { "million_has_no_exponent", 1000000.0, "1000000" },
+                    TextCase { "ten_million_has_no_exponent", 10000000.0, "10000000" },
+                    // The largest total a row reaches: the count attack's, where its widening
+                    // hundreds bar stops growing in single precision (digit_bar_counter_test).
+                    // Every digit is the float's own, none rounded away.
+                    TextCase { "largest_count_attack_total_is_exact", 1677721728.0, "1677721728" },
                     TextCase { "negative_keeps_its_sign", -3.0, "-3" },
                     TextCase { "fraction", 0.5, "0.5" }),
     testing_support::row_name);
+
+// A total is a whole float; from 2^24 on, floats are 2, 4, ... 128 apart, and each is written with
+// all of its digits. A spread of the floats up to the largest total, taken by their bit patterns
+// (each float from 2^24 on is a whole number), and the largest itself.
+TEST(NumberText, whole_floats_up_to_the_largest_total_read_as_their_integers)
+{
+    for (std::int64_t n = 0; n < (1 << 24); n += 4099)
+        ASSERT_EQ(number_text(static_cast<float>(n)), std::to_string(n));
+    const auto first = std::bit_cast<std::uint32_t>(16777216.0f);
+    const auto last = std::bit_cast<std::uint32_t>(1677721728.0f);
+    for (std::uint32_t bits = first;; bits = std::min(bits + 61, last)) {
+        auto f = std::bit_cast<float>(bits);
+        ASSERT_EQ(number_text(f), std::to_string(static_cast<std::int64_t>(f)));
+        if (bits == last)
+            break;
+    }
+}
 
 TEST(NumberText, single_precision_is_written_as_its_own_shortest_form)
 {

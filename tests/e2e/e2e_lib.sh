@@ -40,7 +40,7 @@ e2e_fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
 e2e_need() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup"
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup --test"
   done
 }
 

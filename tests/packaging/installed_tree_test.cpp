@@ -1,6 +1,6 @@
 // The tree that `cmake --install` leaves, staged as a package installs it: the program, a desktop
-// entry and metainfo that agree with each other and pass their validators, the icon in three
-// sizes showing its pictures pixel for pixel, and the documents.
+// entry and metainfo that agree with each other and pass their validators, the icon at every
+// size of the hicolor theme showing its pictures pixel for pixel, and the documents.
 
 #include "resources/pictures.h"
 #include "tests/support/named_rows.h"
@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 const fs::path prefix = TAPPALOO_STAGED_PREFIX;
 const std::string app_id = TAPPALOO_APP_ID;
 const std::string games_dir = TAPPALOO_GAMESDIR;
+const int icon_sizes[] = { 16, 22, 24, 32, 48, 64, 128 };
 
 std::string read_text(const fs::path& path)
 {
@@ -79,17 +80,16 @@ fs::path icon_file(int size)
 
 TEST(InstalledTree, holds_the_program_its_desktop_files_and_documents_and_nothing_else)
 {
-    const std::set<std::string> expected {
+    std::set<std::string> expected {
         games_dir + "/tappaloo",
         "share/applications/" + app_id + ".desktop",
         "share/doc/tappaloo/changelog.gz",
         "share/doc/tappaloo/copyright",
-        "share/icons/hicolor/16x16/apps/" + app_id + ".png",
-        "share/icons/hicolor/32x32/apps/" + app_id + ".png",
-        "share/icons/hicolor/128x128/apps/" + app_id + ".png",
         "share/man/man6/tappaloo.6.gz",
         "share/metainfo/" + app_id + ".metainfo.xml",
     };
+    for (int size : icon_sizes)
+        expected.insert(icon_file(size).lexically_relative(prefix).generic_string());
     ASSERT_TRUE(fs::is_directory(prefix)) << prefix << " was not staged";
     std::set<std::string> installed;
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
@@ -154,7 +154,10 @@ TEST_P(InstalledIcon, shows_its_picture_pixel_for_pixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
-    testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "large_32px", 32, 32 },
+    testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "small_drawn_at_22px", 22, 22 },
+                    IconCase { "small_drawn_at_24px", 24, 24 }, IconCase { "large_32px", 32, 32 },
+                    IconCase { "large_drawn_at_48px", 48, 48 },
+                    IconCase { "large_doubled_to_64px", 64, 32 },
                     IconCase { "large_enlarged_to_128px", 128, 32 }),
     tappaloo::testing_support::row_name);
 
@@ -168,7 +171,7 @@ TEST(DesktopEntry, starts_the_installed_program_with_its_icon_in_the_game_menu)
     EXPECT_EQ(keys["Exec"], "tappaloo");
     EXPECT_TRUE(fs::exists(prefix / games_dir / keys["Exec"]));
     EXPECT_EQ(keys["Icon"], app_id);
-    for (int size : { 16, 32, 128 })
+    for (int size : icon_sizes)
         EXPECT_TRUE(fs::exists(icon_file(size))) << size << " px";
     EXPECT_TRUE(keys["Categories"].starts_with("Game;")) << keys["Categories"];
 }

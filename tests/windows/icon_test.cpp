@@ -81,38 +81,62 @@ TEST_P(IconImages, has_its_size_sixteen_colours_at_most_and_a_transparent_backgr
     EXPECT_EQ(picture.at(size - 1, 0), transparent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IconImages, testing::Values(16, 32),
+INSTANTIATE_TEST_SUITE_P(Sizes, IconImages, testing::Values(16, 22, 24, 32, 48),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
 
-TEST(Icon, large_image_shows_click_the_arrow_and_both_bursts)
+// The large pictures, 32 px and the 48 px one drawn after it: boxes and counts are those of
+// 32 px, scaled to the size.
+class LargeIcon : public testing::TestWithParam<int> {};
+
+TEST_P(LargeIcon, shows_click_the_arrow_and_both_bursts)
 {
-    auto icon = read(picture_xpm("tappaloo", 32));
+    int size = GetParam();
+    auto icon = read(picture_xpm("tappaloo", size));
+    auto at = [size](int px) { return px * size / 32; };
+    auto area = [size](int pixels) { return pixels * size * size / (32 * 32); };
     // The word Click in black across the top, and nothing else up there.
-    EXPECT_GT(icon.count(black, 0, 0, 8, 9), 10) << "the C";
-    EXPECT_GT(icon.count(black, 24, 0, 32, 9), 10) << "the k";
-    EXPECT_EQ(icon.count(black, 0, 0, 32, 9) + icon.count(transparent, 0, 0, 32, 9), 32 * 9);
+    EXPECT_GT(icon.count(black, 0, 0, at(8), at(9)), area(10)) << "the C";
+    EXPECT_GT(icon.count(black, at(24), 0, size, at(9)), area(10)) << "the k";
+    EXPECT_EQ(icon.count(black, 0, 0, size, at(9)) + icon.count(transparent, 0, 0, size, at(9)), size * at(9));
     // A thick blue arrow from the upper right down to the lower left.
-    EXPECT_GT(icon.count(blue, 16, 9, 28, 16), 15) << "the shaft";
-    EXPECT_GT(icon.count(blue, 8, 13, 16, 22), 30) << "the head";
-    EXPECT_EQ(icon.count(blue, 20, 19, 32, 32), 0);
+    EXPECT_GT(icon.count(blue, at(16), at(9), at(28), at(16)), area(15)) << "the shaft";
+    EXPECT_GT(icon.count(blue, at(8), at(13), at(16), at(22)), area(30)) << "the head";
+    EXPECT_EQ(icon.count(blue, at(20), at(19), size, size), 0);
     // The red burst at the lower left, the yellow one at the lower right.
-    EXPECT_GT(icon.count(red, 0, 19, 13, 32), 30);
-    EXPECT_EQ(icon.count(red, 16, 0, 32, 32), 0);
-    EXPECT_GT(icon.count(yellow, 19, 19, 32, 32), 30);
-    EXPECT_EQ(icon.count(yellow, 0, 0, 16, 32), 0);
+    EXPECT_GT(icon.count(red, 0, at(19), at(13), size), area(30));
+    EXPECT_EQ(icon.count(red, at(16), 0, size, size), 0);
+    EXPECT_GT(icon.count(yellow, at(19), at(19), size, size), area(30));
+    EXPECT_EQ(icon.count(yellow, 0, 0, at(16), size), 0);
 }
 
-TEST(Icon, small_image_is_a_yellow_burst_with_a_green_centre)
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeIcon, testing::Values(32, 48),
+                         [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+// The small pictures, 16 px and the 22 and 24 px ones drawn after it: a burst whose green
+// centre is the picture's middle, and green nowhere else.
+class SmallIcon : public testing::TestWithParam<int> {};
+
+TEST_P(SmallIcon, is_a_yellow_burst_with_a_green_centre)
 {
-    auto icon = read(picture_xpm("tappaloo", 16));
-    EXPECT_EQ(icon.at(7, 7), green);
-    EXPECT_GT(icon.count(yellow, 0, 0, 16, 16), 20);
-    EXPECT_EQ(icon.count(green, 0, 0, 5, 16) + icon.count(green, 11, 0, 16, 16), 0) << "green only in the centre";
+    int size = GetParam();
+    auto icon = read(picture_xpm("tappaloo", size));
+    int middle = (size - 1) / 2; // the burst fills the picture but its last row and column
+    EXPECT_EQ(icon.at(middle, middle), green);
+    EXPECT_GT(icon.count(yellow, 0, 0, size, size), 20);
+    EXPECT_EQ(icon.count(green, 0, 0, middle - 2, size) + icon.count(green, middle + 3, 0, size, size), 0)
+        << "green only in the centre";
+    for (int k = 0; k < size; ++k) {
+        EXPECT_EQ(icon.at(size - 1, k), transparent) << "last column, row " << k;
+        EXPECT_EQ(icon.at(k, size - 1), transparent) << "last row, column " << k;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallIcon, testing::Values(16, 22, 24),
+                         [](const auto& row) { return std::to_string(row.param) + "px"; });
 
 TEST(Icon, other_names_and_sizes_have_no_picture)
 {
-    EXPECT_EQ(picture_xpm("tappaloo", 48), nullptr);
+    EXPECT_EQ(picture_xpm("tappaloo", 64), nullptr);
     EXPECT_EQ(picture_xpm("other", 32), nullptr);
 }
 
