@@ -56,6 +56,7 @@ CountAttackPage::CountAttackPage(Form& form, TabPage& page)
     Label6.set_single_border(true);
     Label6.set_alignment(Alignment::Right);
     Label6.set_font(Font { std::string(texts::ms_pgothic), 14.25f, true, false });
+    Shape2.set_gauge_length(gauge_length);
 
     Frame2.set_caption(std::string(page_texts::click_count_frame));
     Label7.set_caption(std::string(texts::hundreds_place));
@@ -65,6 +66,9 @@ CountAttackPage::CountAttackPage(Form& form, TabPage& page)
     Label11.set_caption(std::string(page_texts::total_at_rest));
     Label11.set_single_border(true);
     Label11.set_alignment(Alignment::Centre);
+    pgb_Hand.set_labelled_by(Label7);
+    pgb_Ten.set_labelled_by(Label8);
+    pgb_One.set_labelled_by(Label9);
 
     for (auto* button : { &cmb_Start2, &cmb_Stop2, &cmb_Reset2, &cmb_Setting2, &cmb_exp_Count })
         button->set_caption(button->name());
@@ -75,6 +79,8 @@ CountAttackPage::CountAttackPage(Form& form, TabPage& page)
     frm_Setting2.set_caption(std::string(page_texts::setting_frame));
     Label12.set_caption(std::string(page_texts::amplification_label));
     Combo3.set_items({ page_texts::amplification_entries.begin(), page_texts::amplification_entries.end() });
+    Combo3.set_max_length(amplification_text_capacity);
+    Combo3.set_labelled_by(Label12);
 
     cmb_Setting2.on_click = [this] { cmb_Setting2_Click(); };
     cmb_Start2.on_click = [this] { cmb_Start2_Click(); };
