@@ -387,6 +387,8 @@ void FormWindow::apply_all(Control& control)
 {
     apply_font(control);
     apply_naming(control);
+    if (auto* combo = dynamic_cast<ComboWidget*>(widget(control)))
+        combo->set_max_length(static_cast<ComboBox&>(control).max_length());
     if (auto* label = dynamic_cast<LabelWidget*>(widget(control))) {
         auto& definition = static_cast<Label&>(control);
         label->set_alignment(to_qt(definition.alignment()));
@@ -411,8 +413,6 @@ void FormWindow::apply_all(Control& control)
 
 void FormWindow::apply_naming(Control& control)
 {
-    if (auto* combo = dynamic_cast<ComboWidget*>(widget(control)))
-        combo->set_max_length(static_cast<ComboBox&>(control).max_length());
     const Label* label = control.labelled_by();
     auto* named = dynamic_cast<NamedByLabel*>(widget(control));
     auto* label_widget = label ? dynamic_cast<LabelWidget*>(widget(*label)) : nullptr;

@@ -72,6 +72,7 @@ private:
     void apply_tabs(Control& control);
     void apply_focus();
     void apply_font(Control& control);
+    // The label that names a control for a screen reader.
     void apply_naming(Control& control);
     // A change of a container drawn without a widget reaches the widgets inside it.
     void apply_to_inner_widgets(Control& container, Property property);
