@@ -24,6 +24,15 @@
 namespace tappaloo::qt_testing {
 namespace {
 
+// AddressSanitizer's quarantine holds on to freed memory, so the resident memory of a sanitized
+// build grows with every allocation until the quarantine is full: there the figures are printed
+// and only the field and its history are checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool freed_memory_is_kept = true;
+#else
+constexpr bool freed_memory_is_kept = false;
+#endif
+
 // The resident memory of this process, from the kernel's own count of its pages.
 long resident_bytes()
 {
@@ -125,7 +134,9 @@ TEST_F(AmplificationField, a_thousand_pastes_leave_the_field_its_history_and_the
 
     EXPECT_EQ(field->text().size(), count_attack::amplification_text_capacity);
     EXPECT_EQ(main.count_page.Combo3.text().size(), static_cast<std::size_t>(count_attack::amplification_text_capacity));
-    EXPECT_LT(after - before, 2L * 1024 * 1024) << "each paste of the line edit's largest text kept about 1 MB";
+    if (!freed_memory_is_kept) {
+        EXPECT_LT(after - before, 2L * 1024 * 1024) << "each paste of the line edit's largest text kept about 1 MB";
+    }
     int steps = undo_all();
     std::printf("undo steps left after 1000 pastes: %d\n", steps);
     EXPECT_LE(steps, 10) << "the undo history holds a few edits, not a thousand";
