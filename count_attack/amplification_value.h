@@ -14,4 +14,9 @@ namespace tappaloo::count_attack {
 // so the timer's interval and the gauge's step are always the same valid number.
 std::optional<std::int32_t> parse_amplification_value(std::string_view text);
 
+// The most characters the amplification field holds: the ten digits of the largest value with
+// three blanks either side. A full-width digit is one character, though three bytes in UTF-8.
+// Leading zeros beyond that are refused by the field, not by the parser.
+inline constexpr int amplification_text_capacity = 16;
+
 } // namespace tappaloo::count_attack

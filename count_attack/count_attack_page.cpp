@@ -59,6 +59,13 @@ CountAttackPage::CountAttackPage(Form& form, TabPage& page)
     , m_form(form)
     , m_clicks(counters::count_attack_row(pgb_One, pgb_Ten, pgb_Hand))
 {
+    Shape2.set_gauge_length(gauge_length);
+    Combo3.set_max_length(amplification_text_capacity);
+    // A reader names a bar and the field after the label beside it.
+    pgb_Hand.set_labelled_by(Label7);
+    pgb_Ten.set_labelled_by(Label8);
+    pgb_One.set_labelled_by(Label9);
+    Combo3.set_labelled_by(Label12);
     cmb_Start2.set_enabled(false);
     cmb_Stop2.set_enabled(false);
     cmb_Reset2.set_enabled(false);

@@ -76,6 +76,13 @@ void Control::set_visible(bool visible)
     changed(Property::Visible);
 }
 
+void Control::set_labelled_by(const Label& label, std::string place)
+{
+    TAPPALOO_ASSERT(&label.form() == m_form, "a label names a control of its own form");
+    m_labelled_by = &label;
+    m_label_place = std::move(place);
+}
+
 bool Control::is_shown() const
 {
     for (const Control* c = this; c; c = c->m_parent) {
@@ -189,6 +196,34 @@ ComboBox::ComboBox(std::string name, Form& form, Control* parent, Rect rect, Com
     set_takes_focus(true);
 }
 
+namespace {
+
+// The first max characters of UTF-8 text (all of it for 0), never splitting a character.
+std::string first_characters(std::string text, int max)
+{
+    if (max <= 0)
+        return text;
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts_character && ++characters > max) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+void ComboBox::set_max_length(int max_length)
+{
+    TAPPALOO_ASSERT(max_length >= 0, "a field's length bound is 0 or more");
+    m_max_length = max_length;
+    if (m_style == ComboStyle::Editable)
+        set_text(m_text);
+}
+
 void ComboBox::set_items(std::vector<std::string> items)
 {
     m_items = std::move(items);
@@ -214,6 +249,7 @@ void ComboBox::choose(int index)
 void ComboBox::set_text(std::string text)
 {
     TAPPALOO_ASSERT(m_style == ComboStyle::Editable, "a drop-down list takes no typed text");
+    text = first_characters(std::move(text), m_max_length);
     if (m_text == text)
         return;
     m_text = std::move(text);

@@ -53,6 +53,7 @@ enum class Property {
 };
 
 class Control;
+class Label;
 
 class ControlObserver {
 public:
@@ -111,6 +112,13 @@ public:
     const std::optional<Rgb>& fore_colour() const { return m_fore_colour; }
     void set_fore_colour(Rgb colour) { m_fore_colour = colour; }
 
+    // The label that names this control for a screen reader, as a form's label names the field
+    // beside it; nullptr for a control that names itself or is named by its frame. Where several
+    // controls share one label, place tells them apart ("一の位" after "Sec.").
+    const Label* labelled_by() const { return m_labelled_by; }
+    const std::string& label_place() const { return m_label_place; }
+    void set_labelled_by(const Label& label, std::string place = {});
+
     // Offset of this control's top-left corner from its form's client area, in twips.
     float left_in_form() const;
     float top_in_form() const;
@@ -133,6 +141,8 @@ private:
     bool m_takes_focus = false;
     std::optional<Font> m_font;
     std::optional<Rgb> m_fore_colour;
+    const Label* m_labelled_by = nullptr;
+    std::string m_label_place;
 };
 
 class TabPage;
@@ -210,6 +220,10 @@ public:
     ComboBox(std::string name, Form& form, Control* parent, Rect rect, ComboStyle style);
 
     ComboStyle style() const { return m_style; }
+    // At most this many characters of an editable field's text are kept, as a toolkit's field
+    // keeps the beginning of what does not fit; 0 for the toolkit's own bound.
+    int max_length() const { return m_max_length; }
+    void set_max_length(int max_length);
     const std::vector<std::string>& items() const { return m_items; }
     void set_items(std::vector<std::string> items);
 
@@ -224,6 +238,7 @@ public:
 
 private:
     ComboStyle m_style;
+    int m_max_length = 0;
     std::vector<std::string> m_items;
     std::string m_text;
     int m_list_index = -1;
@@ -251,8 +266,14 @@ public:
     Shape(std::string name, Form& form, Control* parent, Rect rect, SystemColour fill);
     SystemColour fill() const { return m_fill; }
 
+    // A shape that grows across a box as a gauge reads as progress: its width out of this
+    // length, in twips; 0 for a plain shape.
+    float gauge_length() const { return m_gauge_length; }
+    void set_gauge_length(float length) { m_gauge_length = length; }
+
 private:
     SystemColour m_fill;
+    float m_gauge_length = 0;
 };
 
 // A straight line; its rect spans the two ends.

@@ -17,6 +17,9 @@ inline constexpr std::string_view remaining_at_rest = "残り回数";
 inline constexpr std::string_view minutes_unit = "Min.";
 inline constexpr std::string_view seconds_unit = "Sec.";
 inline constexpr std::string_view total_time_at_rest = "Total Time";
+// What a screen reader says after "Sec." for the stopwatch's bar of tenths of a second, which
+// has no label of its own (the seconds' ones read as texts::ones_place).
+inline constexpr std::string_view seconds_tenths_place = "十分の一の位";
 
 inline constexpr std::string_view settings_frame = "総クリック回数設定";
 inline constexpr std::string_view set_value_label = "設定値：";

@@ -70,6 +70,18 @@ TimeAttackPage::TimeAttackPage(Form& form, TabPage& page)
     , m_clicks(counters::time_attack_row(pgb_One2, pgb_Ten2, pgb_Hand2, pgb_Sen2, pgb_Mil2))
     , m_stopwatch(counters::stopwatch_row(pgb_None2, pgb_None, pgb_Sec, pgb_Min))
 {
+    // The bars' place labels stand beside them (Label24 reaches down beside pgb_Sen2 as well);
+    // the stopwatch's two lowest bars have no label of their own and read as places of Sec.
+    pgb_Mil2.set_labelled_by(Label24);
+    pgb_Sen2.set_labelled_by(Label23);
+    pgb_Hand2.set_labelled_by(Label18);
+    pgb_Ten2.set_labelled_by(Label17);
+    pgb_One2.set_labelled_by(Label16);
+    pgb_Min.set_labelled_by(Label19);
+    pgb_Sec.set_labelled_by(Label20);
+    pgb_None.set_labelled_by(Label20, std::string(texts::ones_place));
+    pgb_None2.set_labelled_by(Label20, std::string(page_texts::seconds_tenths_place));
+    Combo6.set_labelled_by(Label13);
     Command6.set_enabled(false);
     Command4.set_enabled(false);
     Command5.set_enabled(false);

@@ -3,8 +3,10 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/widgets.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWindow>
 
@@ -12,9 +14,88 @@
 
 namespace tappaloo::platform::qt {
 
+QString spoken_caption(const QString& caption)
+{
+    const QStringList parts = caption.split(QLatin1Char(' '));
+    if (parts.size() < 2)
+        return caption;
+    for (const QString& part : parts) {
+        qsizetype one_character = !part.isEmpty() && part.front().isHighSurrogate() ? 2 : 1;
+        if (part.size() != one_character)
+            return caption;
+    }
+    return parts.join(QString());
+}
+
+QString spoken_label(const QString& text)
+{
+    QString name = text;
+    name.replace(QChar::LineSeparator, QLatin1Char(' '));
+    while (!name.isEmpty()
+           && (name.back().isSpace() || name.back() == QLatin1Char(':') || name.back() == QChar(0xFF1A)))
+        name.chop(1);
+    return name;
+}
+
 namespace {
 
-// A label reads as its text; a line break in it reads as one.
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// The children a reader walks through: a widget's child widgets, without other windows and
+// without the separator lines, which say nothing.
+QWidgetList reader_children(const QWidget* widget)
+{
+    QWidgetList children;
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !dynamic_cast<LineWidget*>(child))
+            children << child;
+    }
+    return children;
+}
+
+// A container whose children are its reader children.
+class ContainerInterface : public QAccessibleWidget {
+public:
+    ContainerInterface(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(reader_children(widget()).size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        QWidgetList children = reader_children(widget());
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        auto* object = child ? qobject_cast<QWidget*>(child->object()) : nullptr;
+        return object ? static_cast<int>(reader_children(widget()).indexOf(object)) : -1;
+    }
+    // The program's windows take no names from a reader.
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
+// A frame is a group named by its title.
+class FrameInterface final : public ContainerInterface {
+public:
+    explicit FrameInterface(FrameWidget* frame)
+        : ContainerInterface(frame, QAccessible::Grouping)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return static_cast<FrameWidget*>(widget())->title();
+        return ContainerInterface::text(type);
+    }
+};
+
+// A label reads as its text; a line break in it reads as one. It names the widgets it labels.
 class LabelInterface final : public QAccessibleWidget {
 public:
     explicit LabelInterface(LabelWidget* label)
@@ -26,15 +107,189 @@ public:
     {
         if (type != QAccessible::Name)
             return QAccessibleWidget::text(type);
-        if (!widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
-        QString shown = static_cast<LabelWidget*>(widget())->text();
+        QString shown = label()->text();
         return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
     }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    Relations relations(QAccessible::Relation match) const override
+    {
+        Relations found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled) {
+            for (QWidget* named : label()->labelled())
+                found.append({ QAccessible::queryAccessibleInterface(named), QAccessible::Labelled });
+        }
+        return found;
+    }
+
+private:
+    LabelWidget* label() const { return static_cast<LabelWidget*>(widget()); }
 };
 
-// A bar reads as its value from 0 to its maximum; it is named, as every control in a frame, by
-// the frame's caption.
+// The name that a label gives the widget beside it, with the widget's place where the label
+// names several; empty for a widget that no label names.
+QString name_from_label(const NamedByLabel& named)
+{
+    LabelWidget* label = named.naming_label();
+    if (!label)
+        return {};
+    QString name = spoken_label(label->text());
+    if (!named.label_place().isEmpty())
+        name += QLatin1Char(' ') + spoken_label(named.label_place());
+    return name;
+}
+
+// The label as the one label of a widget it names, in place of the frame around it.
+Relations label_relation(const NamedByLabel& named, const Relations& otherwise)
+{
+    if (!named.naming_label())
+        return otherwise;
+    Relations found;
+    for (const auto& relation : otherwise) {
+        if (relation.second != QAccessible::Label)
+            found.append(relation);
+    }
+    found.append({ QAccessible::queryAccessibleInterface(named.naming_label()), QAccessible::Label });
+    return found;
+}
+
+// A button is named by its caption as words, and pressing it through the reader is clicking it:
+// never while it is disabled.
+class ButtonInterface final : public QAccessibleWidget {
+public:
+    explicit ButtonInterface(ButtonWidget* button)
+        : QAccessibleWidget(button, QAccessible::PushButton)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return spoken_caption(button()->text());
+        return QAccessibleWidget::text(type);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        // The click comes from the event loop a moment later, so that the reader's call returns
+        // before a handler opens a modal window.
+        if (button()->isEnabled() && button()->isVisible())
+            button()->animateClick();
+    }
+
+private:
+    ButtonWidget* button() const { return static_cast<ButtonWidget*>(widget()); }
+};
+
+// A combo box: its list, and the field of an editable one, are its children; it is named by its
+// label, whatever text it holds, and its text is its value. Its list does not open while it is
+// disabled.
+class ComboInterface final : public QAccessibleWidget {
+public:
+    explicit ComboInterface(ComboWidget* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->lineEdit())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == combo()->view())
+            return 0;
+        if (combo()->lineEdit() && child->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QLineEdit* edit = combo()->lineEdit();
+        if (edit && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))))
+            return child(1);
+        return nullptr;
+    }
+    // The field of an editable combo box holds the keyboard focus for it.
+    QAccessibleInterface* focusChild() const override
+    {
+        return combo()->lineEdit() ? child(1) : QAccessibleWidget::focusChild();
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        switch (type) {
+        case QAccessible::Name: {
+            QString name = name_from_label(*combo());
+            return name.isEmpty() ? QAccessibleWidget::text(type) : name;
+        }
+        case QAccessible::Value:
+            return combo()->lineEdit() ? combo()->lineEdit()->text() : combo()->currentText();
+        default:
+            return QAccessibleWidget::text(type);
+        }
+    }
+    // The text changes by the field or the list, which are the player's routes.
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = combo()->view()->isVisible();
+        state.editable = combo()->isEditable();
+        return state;
+    }
+
+    Relations relations(QAccessible::Relation match) const override
+    {
+        return label_relation(*combo(), QAccessibleWidget::relations(match));
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction() << pressAction();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!combo()->isEnabled())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+
+private:
+    ComboWidget* combo() const { return static_cast<ComboWidget*>(widget()); }
+};
+
+// A digit bar reads as its value from 0 to its maximum; it is named by its place label, or else,
+// as every control in a frame, by the frame's caption.
 class BarInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit BarInterface(BarWidget* bar)
@@ -49,6 +304,17 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    QString text(QAccessible::Text type) const override
+    {
+        QString name = type == QAccessible::Name ? name_from_label(*bar()) : QString();
+        return name.isEmpty() ? QAccessibleWidget::text(type) : name;
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    Relations relations(QAccessible::Relation match) const override
+    {
+        return label_relation(*bar(), QAccessibleWidget::relations(match));
+    }
+
     QVariant currentValue() const override { return bar()->value(); }
     void setCurrentValue(const QVariant&) override {} // shows a count; a reader cannot set it
     QVariant maximumValue() const override { return bar()->maximum(); }
@@ -57,6 +323,45 @@ public:
 
 private:
     BarWidget* bar() const { return static_cast<BarWidget*>(widget()); }
+};
+
+// A gauge shape reads as a progress bar: its length out of the gauge's, named by its frame.
+class GaugeInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit GaugeInterface(ShapeWidget* shape)
+        : QAccessibleWidget(shape, QAccessible::ProgressBar)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QVariant currentValue() const override { return gauge().value; }
+    void setCurrentValue(const QVariant&) override {} // the gauge's timer moves it, not a reader
+    QVariant maximumValue() const override { return gauge().length; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return 1.0; }
+
+private:
+    ShapeWidget::Gauge gauge() const
+    {
+        return static_cast<ShapeWidget*>(widget())->gauge().value_or(ShapeWidget::Gauge {});
+    }
+};
+
+// A picture or a plain shape: there to be seen, with nothing to read or change.
+class GraphicInterface final : public QAccessibleWidget {
+public:
+    GraphicInterface(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+    void setText(QAccessible::Text, const QString&) override {}
 };
 
 // One tab of the tab row: it has no widget of its own and lives as long as its tab list.
@@ -137,10 +442,10 @@ private:
 
 // The tab row: its page tabs come first among its children, then the controls of the pages,
 // which are the tab control's child widgets.
-class TabListInterface final : public QAccessibleWidget {
+class TabListInterface final : public ContainerInterface {
 public:
     explicit TabListInterface(TabWidget* tabs)
-        : QAccessibleWidget(tabs, QAccessible::PageTabList)
+        : ContainerInterface(tabs, QAccessible::PageTabList)
     {
     }
 
@@ -150,7 +455,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return tabs()->count() + QAccessibleWidget::childCount(); }
+    int childCount() const override { return tabs()->count() + ContainerInterface::childCount(); }
 
     QAccessibleInterface* child(int index) const override
     {
@@ -158,7 +463,7 @@ public:
             return nullptr;
         if (index < tabs()->count())
             return tab(index);
-        return QAccessibleWidget::child(index - tabs()->count());
+        return ContainerInterface::child(index - tabs()->count());
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -167,7 +472,7 @@ public:
             if (QAccessible::accessibleInterface(m_tab_ids[static_cast<std::size_t>(i)]) == child)
                 return i;
         }
-        int index = QAccessibleWidget::indexOfChild(child);
+        int index = ContainerInterface::indexOfChild(child);
         return index < 0 ? -1 : index + tabs()->count();
     }
 
@@ -178,7 +483,7 @@ public:
             if (tabs()->tab_rect(i).contains(at))
                 return tab(i);
         }
-        return QAccessibleWidget::childAt(x, y);
+        return ContainerInterface::childAt(x, y);
     }
 
     // While the tab row has the keyboard focus, the tab in front holds it.
@@ -186,7 +491,7 @@ public:
     {
         if (tabs()->hasFocus() && tabs()->current() >= 0 && tabs()->current() < tabs()->count())
             return tab(tabs()->current());
-        return QAccessibleWidget::focusChild();
+        return ContainerInterface::focusChild();
     }
 
 private:
@@ -208,17 +513,26 @@ QAccessibleInterface* interface_for(const QString&, QObject* object)
 {
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         bool dialog = window->windowType() == Qt::Dialog || window->windowType() == Qt::Tool;
-        return new QAccessibleWidget(window, dialog ? QAccessible::Dialog : QAccessible::Window);
+        return new ContainerInterface(window, dialog ? QAccessible::Dialog : QAccessible::Window);
     }
+    if (auto* frame = dynamic_cast<FrameWidget*>(object))
+        return new FrameInterface(frame);
     if (auto* label = dynamic_cast<LabelWidget*>(object))
         return new LabelInterface(label);
+    if (auto* button = dynamic_cast<ButtonWidget*>(object))
+        return new ButtonInterface(button);
+    if (auto* combo = dynamic_cast<ComboWidget*>(object))
+        return new ComboInterface(combo);
     if (auto* tabs = dynamic_cast<TabWidget*>(object))
         return new TabListInterface(tabs);
     if (auto* bar = dynamic_cast<BarWidget*>(object))
         return new BarInterface(bar);
-    if (dynamic_cast<ShapeWidget*>(object) || dynamic_cast<LineWidget*>(object)
-        || dynamic_cast<ImageWidget*>(object))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (auto* shape = dynamic_cast<ShapeWidget*>(object); shape && shape->gauge())
+        return new GaugeInterface(shape);
+    if (auto* line = dynamic_cast<LineWidget*>(object))
+        return new GraphicInterface(line, QAccessible::Separator); // not among its parent's children
+    if (dynamic_cast<ShapeWidget*>(object) || dynamic_cast<ImageWidget*>(object))
+        return new GraphicInterface(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -179,7 +180,7 @@ void FormWindow::create(Control& control)
         tabs->set_row_height(to_pixels(TabControl::tab_row_height));
         auto* tab_control = static_cast<TabControl*>(&control);
         tabs->on_choose = [this, tab_control](int index) {
-            if (m_form && tab_control->is_enabled_in_chain())
+            if (m_form && takes_input(*tab_control))
                 tab_control->set_current(index);
         };
         widget = tabs;
@@ -192,7 +193,7 @@ void FormWindow::create(Control& control)
         auto* button = new ButtonWidget(parent);
         auto* command = static_cast<CommandButton*>(&control);
         connect(button, &QPushButton::clicked, this, [this, command] {
-            if (m_form && command->is_shown() && command->is_enabled_in_chain())
+            if (m_form && takes_input(*command))
                 command->click();
         });
         widget = button;
@@ -202,21 +203,31 @@ void FormWindow::create(Control& control)
         widget = new LabelWidget(parent);
         break;
     case ControlKind::ComboBox: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ComboWidget(parent);
         auto* box = static_cast<ComboBox*>(&control);
         combo->setMaxVisibleItems(8);
+        // A change that the control may not take, by whatever route it came, is undone at once:
+        // the widget shows the control's text again.
         if (box->style() == ComboStyle::Editable) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
             connect(combo, &QComboBox::editTextChanged, this, [this, box](const QString& text) {
-                if (m_form && !m_syncing)
+                if (!m_form || m_syncing)
+                    return;
+                if (takes_input(*box))
                     box->set_text(text.toStdString());
+                else
+                    apply_text(*box);
             });
         } else {
             connect(combo, &QComboBox::currentIndexChanged, this, [this, box](int index) {
-                if (m_form && !m_syncing)
+                if (!m_form || m_syncing)
+                    return;
+                if (takes_input(*box))
                     box->choose(index);
+                else
+                    apply_text(*box);
             });
         }
         combo->setFocusPolicy(Qt::StrongFocus);
@@ -243,6 +254,15 @@ void FormWindow::create(Control& control)
         widget->setFocusPolicy(Qt::NoFocus);
     m_widgets[&control] = widget;
     m_controls.insert(widget, &control);
+}
+
+bool FormWindow::takes_input(const Control& control) const
+{
+    if (!control.is_shown() || !control.is_enabled_in_chain())
+        return false;
+    // A modal window or message box of another blocks this one, for every route.
+    QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == this;
 }
 
 void FormWindow::apply_window_style()
@@ -350,6 +370,9 @@ void FormWindow::control_changed(Control& control, Property property)
 void FormWindow::apply_all(Control& control)
 {
     apply_font(control);
+    apply_naming(control);
+    if (auto* combo = dynamic_cast<ComboWidget*>(widget(control)))
+        combo->set_max_length(static_cast<ComboBox&>(control).max_length());
     if (auto* label = dynamic_cast<LabelWidget*>(widget(control))) {
         auto& definition = static_cast<Label&>(control);
         label->set_alignment(to_qt(definition.alignment()));
@@ -370,6 +393,15 @@ void FormWindow::apply_all(Control& control)
     apply_tabs(control);
     apply_enabled(control);
     apply_shown(control);
+}
+
+void FormWindow::apply_naming(Control& control)
+{
+    const Label* label = control.labelled_by();
+    auto* named = dynamic_cast<NamedByLabel*>(widget(control));
+    auto* label_widget = label ? dynamic_cast<LabelWidget*>(widget(*label)) : nullptr;
+    if (named && label_widget)
+        named->set_naming_label(*widget(control), *label_widget, to_qstring(control.label_place()));
 }
 
 void FormWindow::apply_font(Control& control)
@@ -397,6 +429,8 @@ void FormWindow::apply_geometry(Control& control)
     } else {
         w->setGeometry(place);
     }
+    if (auto* shape = dynamic_cast<ShapeWidget*>(w); shape && static_cast<Shape&>(control).gauge_length() > 0)
+        shape->set_gauge(ShapeWidget::Gauge { control.width(), static_cast<Shape&>(control).gauge_length() });
 }
 
 QRect FormWindow::place_in_parent(const Control& control) const

@@ -46,6 +46,10 @@ public:
     QMargins frame_margins() const;
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
+    // Whether the player could change or press the control now, as with the mouse: shown,
+    // enabled with its containers, and not behind a modal window. A change that a widget passes
+    // on for a control that does not take input is refused, whatever route it came by.
+    bool takes_input(const Control& control) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +82,8 @@ private:
     void apply_tabs(Control& control);
     void apply_focus();
     void apply_font(Control& control);
+    // The label that names a control for a screen reader.
+    void apply_naming(Control& control);
     // A change of a container drawn without a widget reaches the widgets inside it.
     void apply_to_inner_widgets(Control& container, Property property);
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -39,6 +40,13 @@ bool style_paints_controls_opaque(const QWidget& widget)
     return widget.style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
 }
 
+void NamedByLabel::set_naming_label(QWidget& self, LabelWidget& label, QString place)
+{
+    m_label = &label;
+    m_place = std::move(place);
+    label.add_labelled(self);
+}
+
 ButtonWidget::ButtonWidget(QWidget* parent)
     : QPushButton(parent)
 {
@@ -46,13 +54,137 @@ ButtonWidget::ButtonWidget(QWidget* parent)
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*this));
+    m_release_timer.setSingleShot(true);
+    m_release_timer.setInterval(release_wait_ms);
+    connect(&m_release_timer, &QTimer::timeout, this, [this] { settle_release(); });
 }
 
 void ButtonWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::StyleChange)
         setAttribute(Qt::WA_OpaquePaintEvent, style_paints_controls_opaque(*this));
+    if (event->type() == QEvent::EnabledChange)
+        settle_release();
     QPushButton::changeEvent(event);
+}
+
+bool ButtonWidget::event(QEvent* event)
+{
+    if (m_waiting_release) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space && key->timestamp() == *m_waiting_release) {
+                // The release was the auto-repeat's: the key is still held down.
+                m_waiting_release.reset();
+                m_release_timer.stop();
+                event->accept();
+                return true;
+            }
+            settle_release();
+            break;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            // Anything else the player does comes after a real release.
+            settle_release();
+            break;
+        default:
+            break;
+        }
+    }
+    return QPushButton::event(event);
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    // A release without a timestamp cannot be matched with a press: it counts at once.
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown() && event->timestamp() != 0) {
+        m_waiting_release = event->timestamp();
+        m_release_timer.start();
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+void ButtonWidget::settle_release()
+{
+    if (!std::exchange(m_waiting_release, std::nullopt))
+        return;
+    m_release_timer.stop();
+    if (!isDown())
+        return;
+    setDown(false);
+    // Does nothing for a button that has been disabled meanwhile.
+    click();
+}
+
+ComboWidget::ComboWidget(QWidget* parent)
+    : QComboBox(parent)
+{
+}
+
+void ComboWidget::set_max_length(int characters)
+{
+    QLineEdit* edit = lineEdit();
+    if (!edit)
+        return;
+    edit->setMaxLength(characters > 0 ? characters : 32767);
+    // Each edit adds at most the characters it removes and inserts, and a few markers.
+    m_edit_bound = 8 * (edit->maxLength() + 2);
+    m_length = static_cast<int>(edit->text().size());
+    if (std::exchange(m_counting, true))
+        return;
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { count_edit(text); });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_length = static_cast<int>(text.size());
+    });
+}
+
+void ComboWidget::count_edit(const QString& text)
+{
+    m_edited += m_length + static_cast<int>(text.size()) + 3;
+    // Setting a text in the line edit's own change is safe: Qt's validators do as much.
+    if (m_edited > m_edit_bound)
+        forget_history();
+}
+
+void ComboWidget::forget_history()
+{
+    m_edited = 0;
+    QLineEdit* edit = lineEdit();
+    if (!edit || !(edit->isUndoAvailable() || edit->isRedoAvailable()))
+        return;
+    // Setting the same text again empties the history and nothing else, once the cursor and the
+    // selection are put back.
+    int cursor = edit->cursorPosition();
+    int start = edit->selectionStart();
+    int length = static_cast<int>(edit->selectedText().size());
+    edit->setText(edit->text());
+    if (length > 0 && cursor == start)
+        edit->setSelection(start + length, -length);
+    else if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(cursor);
+}
+
+void ComboWidget::showPopup()
+{
+    if (!isEnabled())
+        return;
+    QComboBox::showPopup();
+}
+
+void ComboWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        forget_history();
+    QComboBox::changeEvent(event);
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
@@ -379,6 +511,22 @@ void LabelWidget::set_text(QString text)
     }
 }
 
+QList<QWidget*> LabelWidget::labelled() const
+{
+    QList<QWidget*> widgets;
+    for (const auto& widget : m_labelled) {
+        if (widget)
+            widgets << widget;
+    }
+    return widgets;
+}
+
+void LabelWidget::add_labelled(QWidget& widget)
+{
+    if (!m_labelled.contains(&widget))
+        m_labelled << &widget;
+}
+
 void LabelWidget::set_alignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -655,6 +803,18 @@ ShapeWidget::ShapeWidget(QWidget* parent, QColor fill)
     , m_fill(fill)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::set_gauge(std::optional<Gauge> gauge)
+{
+    if (m_gauge == gauge)
+        return;
+    bool moved = m_gauge && gauge && m_gauge->value != gauge->value;
+    m_gauge = gauge;
+    if (moved && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_gauge->value);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void ShapeWidget::paintEvent(QPaintEvent*)

@@ -5,25 +5,51 @@
 // shapes, lines and images. None of them knows a control; the renderer feeds them.
 
 #include <QColor>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace tappaloo::platform::qt {
 
+class LabelWidget;
+
+// What names a widget that shows no text of its own for a screen reader: the label beside it,
+// and a place that tells apart the widgets that share one label. The label knows them too.
+class NamedByLabel {
+public:
+    LabelWidget* naming_label() const { return m_label; }
+    const QString& label_place() const { return m_place; }
+    void set_naming_label(QWidget& self, LabelWidget& label, QString place);
+
+protected:
+    ~NamedByLabel() = default;
+
+private:
+    QPointer<LabelWidget> m_label;
+    QString m_place;
+};
+
 // Enter and Return press the button on every key press, auto-repeat included; Space presses it
-// on release, as QPushButton does. Never a default button. A mouse press or release only marks
+// on release, as QPushButton does, and a held Space presses it once: the X server's auto-repeat
+// sends a release and a press with the same timestamp, and under load Qt can see the release a
+// turn of the event loop before its press and take it for a real one, so a Space release waits
+// a moment for its press before it counts. Never a default button. A mouse press or release only marks
 // the button for the next paint, where Qt's button paints and flushes the window at once for
 // each: a click and all that its handler changes are painted in one pass. The press of a
 // double click is a press like any other, so fast clicks all count.
@@ -67,8 +93,16 @@ class ButtonWidget final : public QPushButton {
 public:
     explicit ButtonWidget(QWidget* parent);
 
+    // How long a Space release waits for an auto-repeated press with its timestamp; far longer
+    // than the two take to arrive under load, far shorter than a player notices.
+    static constexpr int release_wait_ms = 50;
+    // Whether a Space release is waiting for that press now.
+    bool release_waiting() const { return m_waiting_release.has_value(); }
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -77,8 +111,42 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The waiting Space release was a real one: the press ends in a click.
+    void settle_release();
+
     bool m_pressed = false; // by the left button, inside the button
+    std::optional<std::uint64_t> m_waiting_release; // the timestamp of a Space release
+    QTimer m_release_timer;
     PaintCache m_pictures;
+};
+
+// A combo box whose list does not open while it is disabled, by any route (a screen reader's
+// press opens it otherwise). An editable one's field holds at most max_length characters, and
+// its undo history stays within a few times that: Qt's line edit keeps one entry for every
+// character typed, pasted or removed and never lets go of them. The history goes when the field
+// is disabled, so nothing from before a measurement comes back with Ctrl+Z after it.
+class ComboWidget final : public QComboBox, public NamedByLabel {
+public:
+    explicit ComboWidget(QWidget* parent);
+
+    // 0 for Qt's own bound. Call after setEditable(true).
+    void set_max_length(int characters);
+    // Characters added or removed since the undo history was last let go.
+    int edited_since_forgetting() const { return m_edited; }
+
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void count_edit(const QString& text);
+    void forget_history();
+
+    int m_length = 0;    // the field's length before the edit being counted
+    int m_edited = 0;
+    int m_edit_bound = 0;
+    bool m_counting = false; // the field's edits are counted
 };
 
 // A captioned frame. A change inside it (a bar, a label) repaints the frame behind, and its
@@ -147,6 +215,9 @@ public:
     void set_border(bool border);
     void set_transparent(bool transparent);
     void set_colour(std::optional<QColor> colour);
+    // The widgets this label names for a screen reader.
+    QList<QWidget*> labelled() const;
+    void add_labelled(QWidget& widget);
 
     // The box the lines go into, and the size the laid-out lines take: the text is whole
     // when the extent fits the box.
@@ -176,6 +247,7 @@ private:
     std::optional<QColor> m_colour;
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layout_width = -1;
+    QList<QPointer<QWidget>> m_labelled;
 };
 
 // A progress bar from 0 to its maximum, drawn as the classic style draws one: a one-pixel
@@ -184,7 +256,7 @@ private:
 // line and clip operations, and QProgressBar paints and flushes the window at once for every new
 // value; a click changes a bar, so this one fills a few rectangles, and only where the chunks
 // changed, in the next paint with the rest of what the click changed.
-class BarWidget final : public QWidget {
+class BarWidget final : public QWidget, public NamedByLabel {
 public:
     explicit BarWidget(QWidget* parent);
 
@@ -205,16 +277,26 @@ private:
     int m_value = 0;
 };
 
-// A filled rectangle without a border.
+// A filled rectangle without a border. One that is a gauge reads as progress: its length out of
+// the gauge's, in the units of its control.
 class ShapeWidget final : public QWidget {
 public:
     ShapeWidget(QWidget* parent, QColor fill);
+
+    struct Gauge {
+        double value = 0;
+        double length = 0;
+        bool operator==(const Gauge&) const = default;
+    };
+    const std::optional<Gauge>& gauge() const { return m_gauge; }
+    void set_gauge(std::optional<Gauge> gauge);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_fill;
+    std::optional<Gauge> m_gauge;
 };
 
 // A one-pixel line from the widget's top-left to its bottom-right corner (straight across

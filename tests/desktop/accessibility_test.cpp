@@ -1,6 +1,7 @@
 // The windows as a screen reader reads them, through Qt's accessibility interfaces: every control
-// a player can read or press has its role and its text as its name (a progress bar and a combo
-// box their value), the tab row has its page tabs, a measurement can be followed step by step,
+// a player can read or press has its role and a name that tells it apart (a button its caption as
+// words, a digit bar or a list its label, a progress bar and a combo box their value), separator
+// lines are left out, the tab row has its page tabs, a measurement can be followed step by step,
 // and a message box is read out. The tables of roles and names are printed.
 //
 // The offscreen platform has no accessibility bridge, so the change events that a bridge would
@@ -8,6 +9,7 @@
 
 #include "tests/qt/qt_fixture.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/form_window.h"
 #include "resources/texts.h"
 #include "resources/time_attack_texts.h"
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,14 +56,15 @@ std::string role_name(QAccessible::Role role)
     case QAccessible::Client: return "client";
     case QAccessible::EditableText: return "editable text";
     case QAccessible::List: return "list";
+    case QAccessible::Separator: return "separator";
     default: return "role " + std::to_string(static_cast<int>(role));
     }
 }
 
 // What a screen reader is told of each control kind a player can read or press.
-QAccessible::Role expected_role(ControlKind kind)
+QAccessible::Role expected_role(const Control& control)
 {
-    switch (kind) {
+    switch (control.kind()) {
     case ControlKind::CommandButton: return QAccessible::PushButton;
     case ControlKind::Label: return QAccessible::StaticText;
     case ControlKind::Frame: return QAccessible::Grouping;
@@ -68,16 +72,55 @@ QAccessible::Role expected_role(ControlKind kind)
     case ControlKind::ProgressBar: return QAccessible::ProgressBar;
     case ControlKind::TabControl: return QAccessible::PageTabList;
     case ControlKind::Shape:
-    case ControlKind::Line:
+        return static_cast<const Shape&>(control).gauge_length() > 0 ? QAccessible::ProgressBar : QAccessible::Graphic;
+    case ControlKind::Line: return QAccessible::Separator;
     case ControlKind::Image: return QAccessible::Graphic;
     default: return QAccessible::NoRole;
     }
 }
 
-// A control is named by the text it shows; one without a caption of its own (a combo box, a
-// progress bar, a graphic) by the frame it lies in.
+// The names that differ from what the control shows, by window and control: buttons say their
+// captions as words, digit bars and lists their place labels.
+const std::map<std::string, std::string>& spoken_names()
+{
+    static const std::map<std::string, std::string> names {
+        { "frm_Main.cmb_Close", "終了" },
+        { "frm_Main.Command6", "CLICK!" },
+        { "frm_Main.Command4", "STOP!" },
+        { "frm_Main.Command5", "RESET!" },
+        { "frm_Main.Command7", "設定完了！" },
+        { "frm_Main.cmb_exp_Time", "説明" },
+        { "frm_Main.cmb_Start2", "CLICK!" },
+        { "frm_Main.cmb_Stop2", "STOP!" },
+        { "frm_Main.cmb_Reset2", "RESET!" },
+        { "frm_Main.cmb_Setting2", "設定完了！" },
+        { "frm_Main.cmb_exp_Count", "説明" },
+        { "frm_Main.pgb_Mil2", "万の位" },
+        { "frm_Main.pgb_Sen2", "千の位" },
+        { "frm_Main.pgb_Hand2", "百の位" },
+        { "frm_Main.pgb_Ten2", "十の位" },
+        { "frm_Main.pgb_One2", "一の位" },
+        { "frm_Main.pgb_Min", "Min." },
+        { "frm_Main.pgb_Sec", "Sec." },
+        { "frm_Main.pgb_None", "Sec. 一の位" },
+        { "frm_Main.pgb_None2", "Sec. 十分の一の位" },
+        { "frm_Main.Combo6", "設定値" },
+        { "frm_Main.pgb_Hand", "百の位" },
+        { "frm_Main.pgb_Ten", "十の位" },
+        { "frm_Main.pgb_One", "一の位" },
+        { "frm_Main.Combo3", "増幅値" },
+        { "frm_Exp.Command1", "CLOSE" },
+    };
+    return names;
+}
+
+// A control is named by the text it shows, or as spoken_names says; one without a caption of its
+// own and no label (a graphic, the gauge) by the frame it lies in.
 QString expected_name(const Control& control)
 {
+    auto spoken = spoken_names().find(control.form().name() + "." + control.name());
+    if (spoken != spoken_names().end())
+        return QString::fromStdString(spoken->second);
     switch (control.kind()) {
     case ControlKind::CommandButton:
     case ControlKind::Label:
@@ -157,8 +200,12 @@ protected:
             SCOPED_TRACE(control->name());
             QAccessibleInterface* iface = interface_of(widget);
             ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(role_name(iface->role()), role_name(expected_role(*control)));
+            if (control->kind() == ControlKind::Line) {
+                EXPECT_FALSE(reachable_from(top, iface)) << "a separator line is not read";
+                continue;
+            }
             table += row(control->name(), iface) + "\n";
-            EXPECT_EQ(role_name(iface->role()), role_name(expected_role(control->kind())));
             EXPECT_EQ(iface->text(QAccessible::Name), expected_name(*control));
             if (auto* combo = dynamic_cast<ComboBox*>(control)) {
                 EXPECT_EQ(iface->text(QAccessible::Value), q(combo->text()));
@@ -172,6 +219,22 @@ protected:
                 EXPECT_EQ(value->currentValue().toDouble(), bar->value());
                 EXPECT_EQ(value->maximumValue().toDouble(), bar->max());
                 EXPECT_EQ(value->minimumValue().toDouble(), bar->min());
+            }
+            if (auto* shape = dynamic_cast<Shape*>(control); shape && shape->gauge_length() > 0) {
+                QAccessibleValueInterface* value = iface->valueInterface();
+                ASSERT_NE(value, nullptr);
+                EXPECT_EQ(value->currentValue().toDouble(), shape->width());
+                EXPECT_EQ(value->maximumValue().toDouble(), shape->gauge_length());
+            }
+            if (control->labelled_by()) {
+                // The label-for relation, both ways.
+                auto labels = iface->relations(QAccessible::Label);
+                ASSERT_EQ(labels.size(), 1);
+                EXPECT_EQ(labels[0].first->object(), window->widget(*control->labelled_by()));
+                bool named = false;
+                for (const auto& relation : labels[0].first->relations(QAccessible::Labelled))
+                    named |= relation.first->object() == widget;
+                EXPECT_TRUE(named) << "the label names the control";
             }
             if (auto* tabs = dynamic_cast<TabControl*>(control)) {
                 for (int i = 0; i < tabs->page_count(); ++i) {
@@ -274,7 +337,8 @@ TEST_F(AccessibilityTest, a_measurement_can_be_followed_step_by_step)
     EXPECT_EQ(interface_of(ui.widget("Combo6"))->text(QAccessible::Value), "10") << "the target chosen";
     EXPECT_TRUE(disabled("Command6"));
     ui.click("Command7");
-    EXPECT_EQ(name("Command7"), q(texts::toggle_locked));
+    EXPECT_EQ(name("Command7"), "再設定！") << "the toggle's caption as words";
+    EXPECT_EQ(ui.button("Command7")->text(), q(texts::toggle_locked)) << "what is drawn stays the caption";
     EXPECT_EQ(name("Label14"), "10") << "the remaining count";
     EXPECT_FALSE(disabled("Command6")) << "the click button can be pressed";
     EXPECT_TRUE(disabled("Combo6")) << "the target is locked";
@@ -286,6 +350,63 @@ TEST_F(AccessibilityTest, a_measurement_can_be_followed_step_by_step)
     ui.click("Command4");
     EXPECT_TRUE(disabled("Command6"));
     EXPECT_FALSE(disabled("Command5")) << "RESET can be pressed";
+}
+
+// A list keeps the label's name when it holds a value and when it is locked; Qt would name it by
+// its text.
+TEST_F(AccessibilityTest, a_locked_list_keeps_its_label_as_its_name)
+{
+    QAccessibleInterface* list = interface_of(ui.widget("Combo6"));
+    EXPECT_EQ(list->text(QAccessible::Name), "設定値");
+    ui.pick("Combo6", 2);
+    EXPECT_EQ(list->text(QAccessible::Name), "設定値");
+    EXPECT_EQ(list->text(QAccessible::Value), "30");
+    ui.click("Command7");
+    EXPECT_TRUE(list->state().disabled);
+    EXPECT_EQ(list->text(QAccessible::Name), "設定値");
+    EXPECT_EQ(list->text(QAccessible::Value), "30");
+}
+
+// The count attack's gauge reads as its width in twips out of the box's 6000.
+TEST_F(AccessibilityTest, the_time_gauge_reads_as_its_width_of_6000)
+{
+    ui.click_tab("SSTab1", 1);
+    QAccessibleInterface* gauge = interface_of(ui.widget("Shape2"));
+    ASSERT_NE(gauge->valueInterface(), nullptr);
+    EXPECT_EQ(gauge->text(QAccessible::Name), q(texts::time_gauge_frame));
+    EXPECT_EQ(gauge->valueInterface()->currentValue().toDouble(), 15);
+    EXPECT_EQ(gauge->valueInterface()->maximumValue().toDouble(), 6000);
+    main.count_page.Shape2.set_width(5950);
+    EXPECT_EQ(gauge->valueInterface()->currentValue().toDouble(), 5950);
+    gauge->valueInterface()->setCurrentValue(100);
+    EXPECT_EQ(main.count_page.Shape2.width(), 5950) << "a reader cannot move the gauge";
+}
+
+struct SpokenCaption {
+    const char* name;
+    const char* caption;
+    const char* spoken;
+};
+
+// The letter spacing goes where every blank stands between two single letters; any other text is
+// said as it is written.
+TEST(SpokenCaption, DropsOnlyTheLetterSpacing)
+{
+    const SpokenCaption rows[] = {
+        { "latin_letter_spaced", "C L I C K !", "CLICK!" },
+        { "japanese_letter_spaced", "設 定 完 了 ！", "設定完了！" },
+        { "two_letters", "説 明", "説明" },
+        { "one_word", "OK", "OK" },
+        { "words", "Time Gage", "Time Gage" },
+        { "leading_blank", " C L I C K 回 数", " C L I C K 回 数" },
+        { "double_blank", "C  L", "C  L" },
+        { "mixed", "C L I C K 回数", "C L I C K 回数" },
+        { "empty", "", "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(qt::spoken_caption(QString::fromUtf8(row.caption)), QString::fromUtf8(row.spoken));
+    }
 }
 
 TEST_F(AccessibilityTest, a_message_box_is_read_out_with_its_text)

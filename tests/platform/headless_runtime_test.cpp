@@ -21,6 +21,7 @@ struct TestForm : Form {
     CommandButton& inner = add<CommandButton>("inner", frame, Rect { 100, 100, 500, 300 });
     CommandButton& outer = add<CommandButton>("outer", *this, Rect { 100, 1200, 500, 300 });
     Timer& timer = add<Timer>("timer", *this);
+    ComboBox& field = add<ComboBox>("field", *this, Rect { 1000, 1200, 1000, 300 }, ComboStyle::Editable);
 };
 
 class HeadlessRuntimeTest : public testing::Test {
@@ -45,6 +46,34 @@ TEST_F(HeadlessRuntimeTest, only_an_enabled_shown_button_can_be_pressed)
     form.frame.set_visible(false);
     EXPECT_FALSE(runtime.click(form.inner)) << "a hidden frame hides what it holds";
     EXPECT_EQ(presses, 1);
+}
+
+// A field with a bound keeps the beginning of a longer text, as a toolkit's field does: so many
+// characters, however many bytes each takes in UTF-8.
+TEST_F(HeadlessRuntimeTest, a_bounded_field_keeps_the_first_characters_of_what_is_typed)
+{
+    const struct {
+        const char* name;
+        int bound;
+        std::string typed;
+        std::string kept;
+    } rows[] = {
+        { "shorter_kept_whole", 4, "50", "50" },
+        { "ascii_cut", 4, "123456", "1234" },
+        { "full_width_digits_count_one_each", 4, "１２３４５６", "１２３４" },
+        { "mixed_widths", 3, "5０\u3000x", "5０\u3000" },
+        { "no_bound", 0, std::string(40000, '9'), std::string(40000, '9') },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        form.field.set_max_length(row.bound);
+        EXPECT_TRUE(runtime.type(form.field, row.typed));
+        EXPECT_EQ(form.field.text(), row.kept);
+    }
+    form.field.set_max_length(0);
+    runtime.type(form.field, "１２３４５６");
+    form.field.set_max_length(2);
+    EXPECT_EQ(form.field.text(), "１２") << "a new bound cuts what the field holds";
 }
 
 // That timers go on meanwhile is a rule of every back end (tick_rules_test.cpp).

@@ -181,8 +181,9 @@ TEST_F(MainWindowTest, enter_and_space_press_the_focused_button_and_escape_does_
     EXPECT_EQ(presses, 1);
     ui.key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(presses, 2);
+    // Space presses on release, once the release is known not to be the key's auto-repeat.
     ui.key(Qt::Key_Space);
-    EXPECT_EQ(presses, 3);
+    EXPECT_TRUE(wait_until([&] { return presses == 3; }));
     // A held Enter key presses the button on every repeat.
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);

@@ -116,6 +116,9 @@ TEST_P(KeysRightAfterOpening, PressTheButtonOrNothing)
         // the window active, but keys reach the window's focused widget either way.
         EXPECT_EQ(shown.focusWidget(), window.widget("Command1"));
         window.key(row.key);
+        // Space presses on release, once the release is known not to be the key's auto-repeat.
+        if (row.closes)
+            wait_until([&] { return !form.loaded(); });
         process_events();
         EXPECT_EQ(form.loaded(), !row.closes);
         EXPECT_EQ(runtime.window(form) != nullptr, !row.closes);
