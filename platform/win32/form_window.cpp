@@ -163,11 +163,6 @@ private:
 
 } // namespace
 
-int to_pixels(float twips)
-{
-    return static_cast<int>(std::lround(twips / Runtime::twips_per_pixel));
-}
-
 WindowMetrics frame_metrics_for(BorderStyle border, unsigned dpi)
 {
     RECT frame {};
@@ -350,7 +345,6 @@ FormWindow::FormWindow(Form& form, Win32Runtime& runtime, HWND owner)
     : m_form(&form)
     , m_runtime(runtime)
 {
-    TAPPALOO_ASSERT(!form.observer(), "a form is drawn by one renderer");
     Syncing syncing(m_syncing);
     m_hwnd = CreateWindowExW(window_ex_style(), form_class, widen(form.caption()).c_str(), window_style(),
                              CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr, runtime.instance(), this);
@@ -375,7 +369,7 @@ FormWindow::FormWindow(Form& form, Win32Runtime& runtime, HWND owner)
     for (Control* control : form.controls())
         apply_all(*control);
     order_children();
-    form.set_observer(this);
+    form.add_observer(*this);
 }
 
 FormWindow::~FormWindow()
@@ -387,8 +381,8 @@ FormWindow::~FormWindow()
 
 void FormWindow::detach()
 {
-    if (m_form && m_form->observer() == this)
-        m_form->set_observer(nullptr);
+    if (m_form)
+        m_form->remove_observer(*this);
     m_form = nullptr;
     // The controls may go before the window does: nothing of them is read again.
     for (auto& [control, item] : m_items)

@@ -8,7 +8,7 @@
 // field) is refused. It knows the control kinds, never a particular window.
 
 #include "platform/form.h"
-#include "platform/runtime.h"
+#include "platform/host.h"
 
 #include <windows.h>
 
@@ -19,9 +19,6 @@
 namespace tappaloo::platform::win32 {
 
 class Win32Runtime;
-
-// Whole pixels at 96 dpi, as the Qt back end places controls.
-int to_pixels(float twips);
 
 class FormWindow final : private ControlObserver {
 public:

@@ -194,11 +194,7 @@ void Win32Runtime::form_loaded(Form& form)
         return;
     TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
     m_windows[&form] = std::make_unique<FormWindow>(form, *this, top_window());
-    auto now = Clock::now();
-    for (Control* control : form.controls()) {
-        if (auto* timer = dynamic_cast<Timer*>(control); timer && timer->interval() > 0)
-            m_ticks.start(*timer, now);
-    }
+    m_ticks.start_form(form, Clock::now());
     arm_tick_timer();
 }
 

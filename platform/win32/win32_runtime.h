@@ -4,8 +4,9 @@
 // gets a FormWindow, timers run on the shared tick schedule woken by a waitable timer, message
 // boxes are MessageBoxW and modal display disables the owner and runs a nested message loop.
 
-#include "platform/qt/tick_schedule.h"
+#include "platform/host.h"
 #include "platform/runtime.h"
+#include "platform/tick_schedule.h"
 #include "platform/win32/fonts.h"
 
 #include <windows.h>
@@ -19,9 +20,8 @@ namespace tappaloo::platform::win32 {
 
 class FormWindow;
 
-class Win32Runtime final : public Runtime {
+class Win32Runtime final : public Runtime, public Host {
 public:
-    using TickSchedule = qt::TickSchedule;
     using Clock = TickSchedule::Clock;
 
     // Registers the window classes and makes the tick timer.
@@ -51,6 +51,8 @@ public:
     // Runtime
     void message_box(std::string_view text, MessageStyle style) override;
     void show_modal(Form& form) override;
+
+    // Host
     void form_loaded(Form& form) override;
     void form_unloaded(Form& form) override;
     void form_destroyed(Form& form) override;
@@ -59,6 +61,8 @@ public:
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
+    Host& host() override { return *this; }
+
     struct ModalLoop {
         const Form* form;
         HWND owner;
