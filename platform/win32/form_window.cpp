@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tappaloo::platform::win32 {
 
@@ -129,6 +130,84 @@ std::string frame_caption(const Control& control)
             return c->caption();
     }
     return control.name();
+}
+
+bool wide(wchar_t c)
+{
+    return c >= 0x2E80;
+}
+
+// Whether a line may end between text[at - 1] and text[at]: at a blank, and between Japanese
+// characters, but never before closing punctuation or after an opening bracket.
+bool may_break(const std::wstring& text, std::size_t at)
+{
+    static const std::wstring closing = L"、。，．・：；？！ー）」』】〕〉》”’!?),.:;";
+    static const std::wstring opening = L"（「『【〔〈《“‘(";
+    wchar_t before = text[at - 1];
+    wchar_t after = text[at];
+    if (after == L' ' || before == L' ')
+        return true;
+    if (closing.find(after) != std::wstring::npos || opening.find(before) != std::wstring::npos)
+        return false;
+    return wide(before) || wide(after);
+}
+
+// The text's lines at a width in the DC's font: its own line breaks, then breaks where a line
+// would be too wide.
+std::vector<std::wstring> lay_out_lines(HDC dc, const std::wstring& text, int width)
+{
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        std::wstring rest = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!rest.empty() && rest.back() == L'\r')
+            rest.pop_back();
+        while (true) {
+            int fit = 0;
+            SIZE extent {};
+            GetTextExtentExPointW(dc, rest.c_str(), static_cast<int>(rest.size()), std::max(width, 0), &fit, nullptr, &extent);
+            if (static_cast<std::size_t>(fit) >= rest.size()) {
+                lines.push_back(rest);
+                break;
+            }
+            auto at = static_cast<std::size_t>(std::max(fit, 1));
+            std::size_t cut = at;
+            while (cut > 0 && !may_break(rest, cut))
+                --cut;
+            if (cut == 0)
+                cut = at;
+            std::wstring line = rest.substr(0, cut);
+            while (!line.empty() && line.back() == L' ')
+                line.pop_back();
+            lines.push_back(line);
+            std::size_t next = cut;
+            while (next < rest.size() && rest[next] == L' ')
+                ++next;
+            rest = rest.substr(next);
+            if (rest.empty())
+                break;
+        }
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Lines are stacked at the pitch of the font's em box, as the windows' own platform lays out
+// text lines: 12 px for a 9 pt face, where ascent + descent may give 13 px and make two lines
+// overflow a two-line label.
+int line_pitch(const TEXTMETRICW& metrics)
+{
+    return std::max(static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading), 1);
+}
+
+int text_width(HDC dc, const std::wstring& line)
+{
+    SIZE extent {};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    return static_cast<int>(extent.cx);
 }
 
 struct InProcedure {
@@ -254,6 +333,10 @@ LRESULT FormWindow::container_message(HWND hwnd, UINT message, WPARAM wparam, LP
         return notify(*reinterpret_cast<NMHDR*>(lparam));
     case WM_CTLCOLORSTATIC:
         return static_colours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_DRAWITEM:
+        if (draw_label(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+            return TRUE;
+        break;
     case WM_CLOSE:
         // The close box unloads the form; the runtime releases the window.
         if (hwnd == m_hwnd && m_form)
@@ -442,14 +525,11 @@ void FormWindow::create(Control& control)
         style |= BS_PUSHBUTTON | WS_TABSTOP;
         break;
     case ControlKind::Label: {
+        // Drawn by us (lay_out_lines), since the system's text drawing breaks lines only at
+        // blanks and the Japanese texts have none.
         auto& label = static_cast<Label&>(control);
         window_class = WC_STATICW;
-        style |= SS_NOPREFIX;
-        switch (label.alignment()) {
-        case Alignment::Left: style |= SS_LEFT; break;
-        case Alignment::Right: style |= SS_RIGHT; break;
-        case Alignment::Centre: style |= SS_CENTER; break;
-        }
+        style |= SS_OWNERDRAW;
         if (label.single_border())
             ex_style |= WS_EX_STATICEDGE;
         break;
@@ -729,25 +809,27 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
     std::wstring text = caption_text(label.caption());
     if (text.empty())
         return place;
-    int insets = label.single_border() ? 2 : 0; // the static edge, a pixel each side
+    int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
     int inner = static_cast<int>(place.right - place.left) - insets;
     HDC dc = GetDC(hwnd);
     HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
-    int pitch = std::max(static_cast<int>(metrics.tmHeight), 1);
+    int pitch = line_pitch(metrics);
     int rows = std::max(1, static_cast<int>(place.bottom - place.top - insets) / pitch);
     auto fits = [&](int width) {
-        RECT box { 0, 0, width, 0 };
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        return box.right <= width && box.bottom <= rows * pitch;
+        auto lines = lay_out_lines(dc, text, width);
+        if (static_cast<int>(lines.size()) > rows)
+            return false;
+        return std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return text_width(dc, line) <= width; });
     };
     int needed = inner;
     if (!fits(inner)) {
-        RECT one_line { 0, 0, 0, 0 };
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &one_line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        int longest = 0;
+        for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
+            longest = std::max(longest, text_width(dc, line));
         int low = inner + 1;
-        int high = std::max(static_cast<int>(one_line.right), low);
+        int high = std::max(longest, low);
         while (low < high) {
             int middle = low + (high - low) / 2;
             if (fits(middle))
@@ -1056,6 +1138,40 @@ LRESULT FormWindow::notify(const NMHDR& header)
         }
     }
     return 0;
+}
+
+bool FormWindow::draw_label(const DRAWITEMSTRUCT& draw)
+{
+    Item* it = item(draw.hwndItem);
+    if (!it || !it->control || it->control->kind() != ControlKind::Label)
+        return false;
+    auto& label = static_cast<Label&>(*it->control);
+    HDC dc = draw.hDC;
+    RECT area = draw.rcItem;
+    if (!label.transparent())
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    RECT box = area;
+    if (label.single_border())
+        InflateRect(&box, -1, 0); // a pixel inside the edge, as the platform's labels keep
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc, &metrics);
+    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+    if (auto fore = label.fore_colour())
+        colour = RGB(fore->red, fore->green, fore->blue);
+    if (!label.is_enabled_in_chain())
+        colour = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT : DT_LEFT;
+    int y = box.top;
+    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), static_cast<int>(box.right - box.left))) {
+        RECT place { box.left, y, box.right, y + line_pitch(metrics) };
+        DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        y += line_pitch(metrics);
+    }
+    SelectObject(dc, before);
+    return true;
 }
 
 LRESULT FormWindow::static_colours(HDC dc, HWND from)

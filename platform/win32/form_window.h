@@ -78,6 +78,7 @@ private:
     void command(HWND from, WORD code);
     LRESULT notify(const NMHDR& header);
     LRESULT static_colours(HDC dc, HWND from);
+    bool draw_label(const DRAWITEMSTRUCT& draw);
 
     void control_changed(Control& control, Property property) override;
 
