@@ -1095,10 +1095,10 @@ void FormWindow::command(HWND from, WORD code)
     }
     if (control.kind() == ControlKind::ComboBox
         && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP))
-        take_combo(*it);
+        take_combo(*it, code == CBN_SELCHANGE);
 }
 
-void FormWindow::take_combo(Item& item)
+void FormWindow::take_combo(Item& item, bool picked)
 {
     if (m_syncing || !m_form)
         return;
@@ -1113,9 +1113,9 @@ void FormWindow::take_combo(Item& item)
         box.choose(chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()) ? static_cast<int>(chosen) : -1);
         return;
     }
-    // While the list is open the field shows the entry only after the selection's notice.
+    // A picked entry reaches the field only after the selection's notice.
     std::wstring text = window_text(item.hwnd);
-    if (chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()) && SendMessageW(item.hwnd, CB_GETDROPPEDSTATE, 0, 0))
+    if (picked && chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()))
         text = widen(box.items()[static_cast<std::size_t>(chosen)]);
     box.set_text(narrow(text));
 }
@@ -1241,7 +1241,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
             if (!open)
                 return CB_ERR;
             LRESULT result = pass();
-            take_combo(item);
+            take_combo(item, true);
             return result;
         }
         break;

@@ -106,7 +106,7 @@ private:
     void apply_dpi(unsigned dpi, const RECT* suggested);
     bool usable(const Control& control) const;
     // The player's change in a combo box reaches its control.
-    void take_combo(Item& item);
+    void take_combo(Item& item, bool picked = false);
     Item* item(HWND hwnd);
     Item* item(const Control& control);
 

@@ -278,7 +278,9 @@ void Win32Runtime::deliver_ticks()
 {
     if (m_ended)
         return;
+    ++m_delivering;
     m_ticks.deliver(Clock::now());
+    --m_delivering;
     arm_tick_timer();
 }
 
@@ -288,9 +290,9 @@ void Win32Runtime::arm_tick_timer()
     if (!next) {
         CancelWaitableTimer(m_tick_timer);
         m_armed_for.reset();
-        // A handler that runs keeps its timer out of next_due(); the resolution stays up
-        // until the schedule is empty.
-        if (m_ticks.next_due() == std::nullopt && m_resolution_raised)
+        // A handler that runs keeps its timer out of next_due(): the resolution stays up until
+        // the ticks have been delivered and still none is due.
+        if (m_delivering == 0)
             raise_timer_resolution(false);
         return;
     }

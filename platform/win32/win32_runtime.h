@@ -94,6 +94,7 @@ private:
     std::optional<TickSchedule::TimePoint> m_armed_for;
     HWND m_message_window = nullptr;
     int m_foreign_loops = 0;
+    int m_delivering = 0; // ticks being delivered, nested ones included
     Form* m_main = nullptr;
     bool m_ended = false;
 };
