@@ -783,11 +783,13 @@ void FormWindow::apply_geometry(Control& control)
         for (int attempt = 0; attempt < 3; ++attempt) {
             RECT now;
             GetWindowRect(it->hwnd, &now);
-            int off = wanted - (now.bottom - now.top);
+            int off = wanted - static_cast<int>(now.bottom - now.top);
             if (off == 0)
                 break;
             auto item_height = SendMessageW(it->hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
             SendMessageW(it->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LRESULT>(item_height + off, 1));
+            // The field takes its new height when the box is placed again.
+            SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     if (control.kind() == ControlKind::TabControl) {
