@@ -390,7 +390,10 @@ LRESULT FormWindow::graphic_message(Item& item, HWND hwnd, UINT message, WPARAM 
             Rgb fore = item.control->fore_colour().value_or(Rgb {});
             colour = RGB(fore.red, fore.green, fore.blue);
         }
-        if (shape || area.right <= 1 || area.bottom <= 1) {
+        // A level or upright line fills its window, as many device pixels thick as the
+        // window's DPI makes one pixel.
+        bool straight = item.control->width() == 0 || item.control->height() == 0;
+        if (shape || straight || area.right <= 1 || area.bottom <= 1) {
             HBRUSH brush = CreateSolidBrush(colour);
             FillRect(dc, &area, brush);
             DeleteObject(brush);
