@@ -782,6 +782,7 @@ void FormWindow::apply_geometry(Control& control)
     SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (control.kind() == ControlKind::ComboBox) {
         // The closed field is as high as the control: its item height is what sets that.
+        // Wine keeps the field at its font's height instead (22 px for the 9 pt stand-in face).
         int wanted = rect.bottom - rect.top;
         for (int attempt = 0; attempt < 3; ++attempt) {
             RECT now;
