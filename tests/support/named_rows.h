@@ -10,8 +10,6 @@
 // GoogleTest then prints a row by its name where it reports a failure, and row_name names each
 // instantiated test after its row.
 
-#include <gtest/gtest.h>
-
 #include <concepts>
 #include <ostream>
 #include <string>
@@ -29,8 +27,12 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.name;
 }
 
-// The name generator of INSTANTIATE_TEST_SUITE_P for a table of named rows.
-inline constexpr auto row_name = []<std::derived_from<NamedRow> Row>(const ::testing::TestParamInfo<Row>& info) {
+// The name generator of INSTANTIATE_TEST_SUITE_P for a table of named rows (its argument is
+// GoogleTest's TestParamInfo of the row; this header needs no GoogleTest, so that the explorers
+// can share the rows without linking it).
+inline constexpr auto row_name = []<class Info>(const Info& info)
+    requires std::derived_from<decltype(info.param), NamedRow>
+{
     return info.param.name;
 };
 
