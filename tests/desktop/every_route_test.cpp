@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -372,7 +373,8 @@ TEST_F(LockedAmplificationField, set_through_the_reader_during_a_count_attack_ch
         ui.click("cmb_Start2");
     EXPECT_EQ(page.Label11.caption(), "5");
     EXPECT_EQ(page.Timer2.interval(), 50);
-    EXPECT_TRUE(wait_until([&] { return page.Shape2.width() >= 15 + 2 * 50; })) << "the gauge ticks on";
+    pass_time(std::chrono::milliseconds(100));
+    EXPECT_EQ(page.Shape2.width(), 15 + 2 * 50) << "the gauge ticks on";
     ui.click("cmb_Stop2");
     ui.click("cmb_Reset2");
     EXPECT_EQ(count_attack::page_state(page), count_attack::PageState::Open);
