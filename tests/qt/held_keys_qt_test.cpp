@@ -9,6 +9,7 @@
 
 #include "resources/count_attack_texts.h"
 #include "resources/texts.h"
+#include "resources/time_attack_texts.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/ticks_under_load.h"
 
@@ -132,6 +133,17 @@ TEST_F(QtMainFixture, a_space_release_without_a_timestamp_presses_at_once)
     EXPECT_EQ(presses, 1);
 }
 
+// A Space key event with its timestamp, to the focused widget (once the button that had the
+// focus is disabled, wherever the focus went), handled in a turn of the event loop of its own.
+void send_space(QEvent::Type type, quint64 timestamp, QWidget& window)
+{
+    QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ");
+    event.setTimestamp(timestamp);
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? focus : &window, &event);
+    QCoreApplication::processEvents();
+}
+
 // Space on the count attack's click button against the gauge's ticks, on the fake clock. The
 // gauge runs 200 ms a tick and ends on its 30th, at 6000 ms after the first click, which is a
 // mouse click; each row then passes time and sends Space as the X server does.
@@ -198,12 +210,7 @@ TEST_P(SpaceAgainstTheGaugeTicks, CountEveryRealReleaseBeforeTheTickThatFollows)
                 total_before_release = total();
                 last_release = step.value;
             }
-            QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-            event.setTimestamp(static_cast<quint64>(step.value));
-            // Once the gauge has disabled the button, the key goes wherever the focus went.
-            QWidget* focus = QApplication::focusWidget();
-            QApplication::sendEvent(focus ? focus : ui.window(), &event);
-            QCoreApplication::processEvents();
+            send_space(press ? QEvent::KeyPress : QEvent::KeyRelease, static_cast<quint64>(step.value), *ui.window());
             if (press && step.value == last_release) {
                 EXPECT_EQ(total(), total_before_release) << "the auto-repeated release at " << step.value << " clicked";
             }
@@ -260,6 +267,39 @@ INSTANTIATE_TEST_SUITE_P(
                               { Step::ClickStop } },
                             2, false }),
     [](const auto& row) { return row.param.name; });
+
+// The time attack's last click by Space, released 5 ms before the tick that makes a stopwatch
+// second: the record is the time at the release, without the tick that fell due while the
+// release waited.
+TEST_F(QtMainFixture, the_last_space_release_stops_the_stopwatch_before_the_tick_that_follows)
+{
+    auto& page = main.time_page;
+    testing_support::choose(page.Combo6, "10");
+    ui.click("Command7");
+    std::string record;
+    when_modal([&](QWidget& modal) {
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        record = box.text().toStdString();
+        press_ok(box);
+    });
+    for (int click = 1; click <= 9; ++click)
+        ui.click("Command6");
+    ASSERT_EQ(ui.focused_name(), "Command6");
+    auto* button = dynamic_cast<platform::qt::ButtonWidget*>(ui.widget("Command6"));
+    ASSERT_NE(button, nullptr);
+    pass_time(std::chrono::milliseconds(570));
+    send_space(QEvent::KeyPress, 1000, *ui.window());
+    pass_time(std::chrono::milliseconds(25));
+    send_space(QEvent::KeyRelease, 1025, *ui.window());
+    ASSERT_EQ(testing_support::stopwatch_ticks(page), 9);
+    std::string at_release = page.Label22.caption();
+    pass_time(std::chrono::milliseconds(10));
+    EXPECT_TRUE(wait_until([&] { return !record.empty(); }));
+    EXPECT_EQ(record, std::string(texts::record_prefix) + at_release + std::string(texts::time_attack::record_suffix));
+    EXPECT_EQ(testing_support::stopwatch_ticks(page), 9);
+    EXPECT_EQ(page.Label14.caption(), "0");
+    EXPECT_FALSE(button->release_waiting());
+}
 
 } // namespace
 } // namespace tappaloo::qt_testing
