@@ -16,6 +16,7 @@
 #include <QStyleOptionGroupBox>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,6 +124,10 @@ void FormWindow::detach()
     if (m_form)
         m_form->remove_observer(*this);
     m_form = nullptr;
+    // Nothing waits for the buttons of a window that is going.
+    on_input_settled = nullptr;
+    for (ButtonWidget* button : m_buttons)
+        button->on_release_settled = nullptr;
     m_widgets.clear();
     m_controls.clear();
     m_combo_items.clear();
@@ -180,7 +185,7 @@ void FormWindow::create(Control& control)
         tabs->set_row_height(to_pixels(TabControl::tab_row_height));
         auto* tab_control = static_cast<TabControl*>(&control);
         tabs->on_choose = [this, tab_control](int index) {
-            if (m_form && takes_input(*tab_control))
+            if (m_form && accepts_input(*tab_control))
                 tab_control->set_current(index);
         };
         widget = tabs;
@@ -193,9 +198,14 @@ void FormWindow::create(Control& control)
         auto* button = new ButtonWidget(parent);
         auto* command = static_cast<CommandButton*>(&control);
         connect(button, &QPushButton::clicked, this, [this, command] {
-            if (m_form && takes_input(*command))
+            if (m_form && accepts_input(*command))
                 command->click();
         });
+        button->on_release_settled = [this] {
+            if (on_input_settled)
+                on_input_settled();
+        };
+        m_buttons.push_back(button);
         widget = button;
         break;
     }
@@ -215,7 +225,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::editTextChanged, this, [this, box](const QString& text) {
                 if (!m_form || m_syncing)
                     return;
-                if (takes_input(*box))
+                if (accepts_input(*box))
                     box->set_text(text.toStdString());
                 else
                     apply_text(*box);
@@ -224,7 +234,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::currentIndexChanged, this, [this, box](int index) {
                 if (!m_form || m_syncing)
                     return;
-                if (takes_input(*box))
+                if (accepts_input(*box))
                     box->choose(index);
                 else
                     apply_text(*box);
@@ -263,6 +273,26 @@ bool FormWindow::takes_input(const Control& control) const
     // A modal window or message box of another blocks this one, for every route.
     QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == this;
+}
+
+bool FormWindow::accepts_input(const Control& control)
+{
+    settle_input();
+    return m_form && takes_input(control);
+}
+
+bool FormWindow::input_waiting() const
+{
+    return std::any_of(m_buttons.begin(), m_buttons.end(), [](const ButtonWidget* button) {
+        return button->release_waiting();
+    });
+}
+
+void FormWindow::settle_input()
+{
+    // A click may unload the form and detach the window: each button is asked while it is ours.
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->settle_release();
 }
 
 void FormWindow::apply_window_style()

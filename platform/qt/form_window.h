@@ -13,9 +13,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace tappaloo::platform::qt {
+
+class ButtonWidget;
 
 // Whole pixels at 96 dpi.
 using platform::to_pixels;
@@ -51,6 +55,15 @@ public:
     // on for a control that does not take input is refused, whatever route it came by.
     bool takes_input(const Control& control) const;
 
+    // Whether a button of the window holds back a Space release until it knows whether the
+    // release was the auto-repeat's: what the player did next must wait for it.
+    bool input_waiting() const;
+    // Settles at once every release held back: what the player did first counts first, before
+    // another control takes a change by whatever route.
+    void settle_input();
+    // Told whenever a held-back release has been settled.
+    std::function<void()> on_input_settled;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +71,9 @@ protected:
 
 private:
     void control_changed(Control& control, Property property) override;
+    // A change that a widget passes on for control: what the player did before it is settled
+    // first, then whether the control takes it.
+    bool accepts_input(const Control& control);
 
     void create(Control& control);
     QWidget* parent_widget(const Control& control) const;
@@ -89,6 +105,7 @@ private:
 
     Form* m_form;
     std::unordered_map<const Control*, QWidget*> m_widgets;
+    std::vector<ButtonWidget*> m_buttons;
     QHash<const QWidget*, Control*> m_controls;
     QHash<const QWidget*, QStringList> m_combo_items;
     bool m_syncing = false; // widgets being set from controls: their signals are not the player's

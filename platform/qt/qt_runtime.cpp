@@ -178,7 +178,9 @@ void QtRuntime::form_loaded(Form& form)
     if (m_ended)
         return;
     TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
-    m_windows[&form] = new FormWindow(form);
+    auto* shown = new FormWindow(form);
+    shown->on_input_settled = [this] { arm_tick_timer(); };
+    m_windows[&form] = shown;
     m_ticks.start_form(form, now());
     arm_tick_timer();
 }
@@ -266,18 +268,30 @@ void QtRuntime::timer_destroyed(Timer& timer)
     arm_tick_timer();
 }
 
+bool QtRuntime::input_waiting() const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
+        return entry.second && entry.second->input_waiting();
+    });
+}
+
 void QtRuntime::wake_up()
 {
     if (m_ended)
         return;
-    m_ticks.deliver(now());
+    if (!input_waiting())
+        m_ticks.deliver(now());
     arm_tick_timer();
 }
 
 void QtRuntime::arm_tick_timer()
 {
     auto next = m_ticks.next_due();
-    if (!next) {
+    // A Space release held back to be told from the auto-repeat's comes before every tick that
+    // falls due meanwhile: a tick could disable the button, end a measurement or open a message
+    // before the click that the player gave first. The ticks wait until the release is settled,
+    // 50 ms at most, and then come late, none of them missed.
+    if (!next || input_waiting()) {
         m_tick_timer.stop();
         m_armed_for.reset();
         return;

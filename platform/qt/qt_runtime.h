@@ -60,7 +60,8 @@ public:
     // A fake clock has jumped: the wake-up is armed afresh from now(), at once if a tick is due.
     void clock_moved();
     // What the Qt timer does when it fires: delivers the ticks due by now() and re-arms. Harmless
-    // at any moment, since nothing is delivered before it is due.
+    // at any moment, since nothing is delivered before it is due. While a button holds back a
+    // Space release, nothing is delivered and nothing armed: its settling arms the wake-up again.
     void wake_up();
 
     // Runtime
@@ -90,6 +91,8 @@ private:
     void end();
     void finish_modal(const Form& form);
     void arm_tick_timer();
+    // Whether a window holds back what the player did until it is settled.
+    bool input_waiting() const;
     QWidget* top_window() const;
 
     std::map<const Form*, QPointer<FormWindow>> m_windows;

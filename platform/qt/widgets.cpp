@@ -79,6 +79,8 @@ bool ButtonWidget::event(QEvent* event)
                 m_waiting_release.reset();
                 m_release_timer.stop();
                 event->accept();
+                if (on_release_settled)
+                    on_release_settled();
                 return true;
             }
             settle_release();
@@ -116,6 +118,9 @@ void ButtonWidget::settle_release()
     if (!std::exchange(m_waiting_release, std::nullopt))
         return;
     m_release_timer.stop();
+    // Before the click: its handler may open a modal window, whose event loop runs the ticks.
+    if (on_release_settled)
+        on_release_settled();
     if (!isDown())
         return;
     setDown(false);

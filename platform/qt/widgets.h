@@ -98,6 +98,12 @@ public:
     static constexpr int release_wait_ms = 50;
     // Whether a Space release is waiting for that press now.
     bool release_waiting() const { return m_waiting_release.has_value(); }
+    // Ends the wait at once, before anything else can change the button: the release was a real
+    // one and the press ends in a click. Nothing happens when no release waits.
+    void settle_release();
+    // Told whenever a waiting release has been settled, clicked or swallowed, just before the
+    // click; what was held back for it may go on.
+    std::function<void()> on_release_settled;
 
 protected:
     bool event(QEvent* event) override;
@@ -111,9 +117,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The waiting Space release was a real one: the press ends in a click.
-    void settle_release();
-
     bool m_pressed = false; // by the left button, inside the button
     std::optional<std::uint64_t> m_waiting_release; // the timestamp of a Space release
     QTimer m_release_timer;
