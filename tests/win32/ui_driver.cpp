@@ -1,0 +1,370 @@
+// A test driver for the Windows program: finds a window by its caption and reads it the way
+// Windows UI automation reads standard controls, from another process, through the window
+// manager's own messages. Shell tests run it under Wine beside the game and compare what it
+// prints; the only changes it makes are the ones a hostile or careless program could make
+// (WM_SETTEXT, CB_SETCURSEL), for the tests that check a locked control refuses them.
+//
+//   ui_driver wait CAPTION [SECONDS]        waits until a visible window has this caption
+//   ui_driver gone CAPTION [SECONDS]        waits until no visible window has it
+//   ui_driver read CAPTION                  prints the window, then each control, one a line
+//   ui_driver windows                       prints every visible top-level window
+//   ui_driver settext CAPTION CLASS X Y TEXT    sends WM_SETTEXT to the control of that class
+//                                               at client pixel X, Y (TEXT may be @FILE, UTF-8)
+//   ui_driver setcursel CAPTION CLASS X Y INDEX sends CB_SETCURSEL the same way
+//
+// "read" prints lines of space-separated fields, the text last and quoted, with \n, \t, \" and
+// \\ escaped:
+//
+//   window class=#32770 x=.. y=.. w=.. h=.. client_w=.. client_h=.. enabled=1 visible=1 text="..."
+//   control depth=1 class=Button x=.. y=.. w=.. h=.. enabled=1 visible=1 [value=.. min=.. max=..]
+//          [selected=..] [tab=..] text="..."
+//
+// A window's x, y, w, h are its outer rectangle on the screen; a control's are its outer
+// rectangle from the top-left corner of the window's client area, in pixels. depth counts the
+// parents between a control and the window (1: a direct child). Exit status: 0 done, 1 the
+// window was not found (or a wait ran out), 2 a usage error.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string to_utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+std::wstring from_utf8(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+    return result;
+}
+
+// Writes UTF-8 bytes to standard output whatever the console's code page is.
+void out(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string quoted(const std::wstring& text)
+{
+    std::string result = "\"";
+    for (char c : to_utf8(text)) {
+        switch (c) {
+        case '\n': result += "\\n"; break;
+        case '\r': result += "\\r"; break;
+        case '\t': result += "\\t"; break;
+        case '"': result += "\\\""; break;
+        case '\\': result += "\\\\"; break;
+        default: result += c;
+        }
+    }
+    return result + "\"";
+}
+
+// The text through WM_GETTEXT, as a screen reader asks for it: from another process the
+// message is marshalled by the system, so this reads what the control holds, not a cache.
+std::wstring window_text(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return L"<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring class_name(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+struct Found {
+    const std::wstring* caption;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collect_top_level(HWND window, LPARAM data)
+{
+    auto* found = reinterpret_cast<Found*>(data);
+    if (IsWindowVisible(window) && (!found->caption || window_text(window) == *found->caption))
+        found->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> top_level_windows(const std::wstring* caption)
+{
+    Found found{caption, {}};
+    EnumWindows(collect_top_level, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+HWND find_window(const std::wstring& caption)
+{
+    auto windows = top_level_windows(&caption);
+    return windows.empty() ? nullptr : windows.front();
+}
+
+BOOL CALLBACK collect_child(HWND window, LPARAM data)
+{
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+// Every descendant, parents before their children, in the order the system keeps them.
+std::vector<HWND> controls_of(HWND window)
+{
+    std::vector<HWND> controls;
+    EnumChildWindows(window, collect_child, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+RECT rect_in_client(HWND control, HWND window)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int depth_of(HWND control, HWND window)
+{
+    int depth = 0;
+    for (HWND parent = control; parent && parent != window; parent = GetParent(parent))
+        ++depth;
+    return depth;
+}
+
+std::string field(const char* name, long long value)
+{
+    return std::string(" ") + name + "=" + std::to_string(value);
+}
+
+std::string describe_window(HWND window)
+{
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return "window class=" + to_utf8(class_name(window)) + field("x", outer.left) + field("y", outer.top)
+        + field("w", outer.right - outer.left) + field("h", outer.bottom - outer.top)
+        + field("client_w", client.right) + field("client_h", client.bottom)
+        + field("enabled", IsWindowEnabled(window) ? 1 : 0) + field("visible", IsWindowVisible(window) ? 1 : 0)
+        + " text=" + quoted(window_text(window)) + "\n";
+}
+
+std::string describe_control(HWND control, HWND window)
+{
+    std::wstring kind = class_name(control);
+    RECT rect = rect_in_client(control, window);
+    std::string line = "control" + field("depth", depth_of(control, window)) + " class=" + to_utf8(kind)
+        + field("x", rect.left) + field("y", rect.top) + field("w", rect.right - rect.left)
+        + field("h", rect.bottom - rect.top) + field("enabled", IsWindowEnabled(control) ? 1 : 0)
+        + field("visible", IsWindowVisible(control) ? 1 : 0);
+    if (_wcsicmp(kind.c_str(), PROGRESS_CLASSW) == 0) {
+        line += field("value", send(control, PBM_GETPOS));
+        line += field("min", send(control, PBM_GETRANGE, TRUE));
+        line += field("max", send(control, PBM_GETRANGE, FALSE));
+    } else if (_wcsicmp(kind.c_str(), WC_COMBOBOXW) == 0) {
+        line += field("selected", send(control, CB_GETCURSEL));
+        line += field("entries", send(control, CB_GETCOUNT));
+    } else if (_wcsicmp(kind.c_str(), WC_TABCONTROLW) == 0) {
+        line += field("tab", send(control, TCM_GETCURSEL));
+        line += field("tabs", send(control, TCM_GETITEMCOUNT));
+    }
+    return line + " text=" + quoted(window_text(control)) + "\n";
+}
+
+// The tabs' captions, which are items of the tab control and not windows of their own.
+std::string describe_tabs(HWND control)
+{
+    std::string lines;
+    auto count = send(control, TCM_GETITEMCOUNT);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        // The system marshals WM_GETTEXT between processes but not TCM_GETITEMW: the item and
+        // its text buffer must live in the tab control's process, as automation tools do it.
+        DWORD owner = 0;
+        GetWindowThreadProcessId(control, &owner);
+        if (owner != GetCurrentProcessId()) {
+            HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner);
+            if (!process)
+                break;
+            struct Remote {
+                TCITEMW item;
+                wchar_t text[256];
+            };
+            auto* remote = static_cast<Remote*>(VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+            if (remote) {
+                Remote local{};
+                local.item.mask = TCIF_TEXT;
+                local.item.pszText = remote->text;
+                local.item.cchTextMax = 256;
+                WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
+                if (send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&remote->item)))
+                    ReadProcessMemory(process, remote->text, text, sizeof text, nullptr);
+                VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+            }
+            CloseHandle(process);
+        } else {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 256;
+            send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        text[255] = L'\0';
+        lines += "tab" + field("index", i) + " text=" + quoted(text) + "\n";
+    }
+    return lines;
+}
+
+int read_window(const std::wstring& caption)
+{
+    HWND window = find_window(caption);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
+        return 1;
+    }
+    std::string text = describe_window(window);
+    for (HWND control : controls_of(window)) {
+        text += describe_control(control, window);
+        if (_wcsicmp(class_name(control).c_str(), WC_TABCONTROLW) == 0)
+            text += describe_tabs(control);
+    }
+    out(text);
+    return 0;
+}
+
+int list_windows()
+{
+    std::string text;
+    for (HWND window : top_level_windows(nullptr))
+        text += describe_window(window);
+    out(text);
+    return 0;
+}
+
+int wait_for(const std::wstring& caption, double seconds, bool present)
+{
+    DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        if ((find_window(caption) != nullptr) == present)
+            return 0;
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0)
+            break;
+        Sleep(50);
+    }
+    std::fprintf(stderr, "ui_driver: window \"%s\" still %s after %.1f s\n", to_utf8(caption).c_str(),
+        present ? "missing" : "there", seconds);
+    return 1;
+}
+
+// The control of that class whose outer rectangle holds the client point; the innermost one
+// where several do (a combo box's edit field is inside the combo box).
+HWND control_at(HWND window, const std::wstring& kind, int x, int y)
+{
+    HWND found = nullptr;
+    for (HWND control : controls_of(window)) {
+        if (_wcsicmp(class_name(control).c_str(), kind.c_str()) != 0)
+            continue;
+        RECT rect = rect_in_client(control, window);
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+            found = control;
+    }
+    return found;
+}
+
+std::wstring text_argument(const wchar_t* argument)
+{
+    if (argument[0] != L'@')
+        return argument;
+    FILE* file = _wfopen(argument + 1, L"rb");
+    if (!file) {
+        std::fprintf(stderr, "ui_driver: cannot read %s\n", to_utf8(argument + 1).c_str());
+        std::exit(2);
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return from_utf8(bytes);
+}
+
+int change_control(int argc, wchar_t** argv)
+{
+    std::wstring command = argv[1];
+    HWND window = find_window(argv[2]);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+        return 1;
+    }
+    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
+    if (!control) {
+        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
+        return 1;
+    }
+    (void)argc;
+    LRESULT result = 0;
+    if (command == L"settext") {
+        std::wstring text = text_argument(argv[6]);
+        result = send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    } else {
+        result = send(control, CB_SETCURSEL, static_cast<WPARAM>(_wtoi(argv[6])));
+    }
+    std::printf("sent %s: result %lld\n", to_utf8(command).c_str(), static_cast<long long>(result));
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: ui_driver wait|gone CAPTION [SECONDS] | read CAPTION | windows\n"
+        "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n");
+    return 2;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return usage();
+    std::wstring command = argv[1];
+    if (command == L"windows" && argc == 2)
+        return list_windows();
+    if (command == L"read" && argc == 3)
+        return read_window(argv[2]);
+    if ((command == L"wait" || command == L"gone") && (argc == 3 || argc == 4))
+        return wait_for(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0, command == L"wait");
+    if ((command == L"settext" || command == L"setcursel") && argc == 7)
+        return change_control(argc, argv);
+    return usage();
+}
