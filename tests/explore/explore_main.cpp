@@ -23,6 +23,13 @@ namespace {
 std::atomic<std::uint64_t> events_begun { 0 };
 std::uint64_t seed_in_use = 0;
 
+// write(2) alone, as a signal handler may. The count is narrowed since the C library of Windows
+// takes an unsigned int there; the texts are short.
+void write_bytes(const char* bytes, std::size_t count)
+{
+    (void)!write(2, bytes, static_cast<unsigned>(count));
+}
+
 // Writes a number with write(2) alone, as a signal handler may.
 void write_number(std::uint64_t n)
 {
@@ -32,12 +39,12 @@ void write_number(std::uint64_t n)
         digits[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n > 0);
-    (void)!write(2, digits + at, sizeof digits - static_cast<std::size_t>(at));
+    write_bytes(digits + at, sizeof digits - static_cast<std::size_t>(at));
 }
 
 void write_text(const char* text)
 {
-    (void)!write(2, text, std::strlen(text));
+    write_bytes(text, std::strlen(text));
 }
 
 // The project's assertion aborts: the event it stopped in and the command that replays it.
