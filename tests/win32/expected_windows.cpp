@@ -9,6 +9,7 @@
 //   click:NAME             presses a button (one that cannot be pressed is refused: printed)
 //   choose:NAME:INDEX      picks an entry of a combo box
 //   type:NAME:TEXT         types TEXT into an editable combo box
+//   typefile:NAME:FILE     the same with the text in FILE (UTF-8, any length)
 //   clicks:NAME:COUNT      presses a button COUNT times
 //   wait:MS                lets MS milliseconds of the clock pass
 //
@@ -21,9 +22,23 @@
 //   control form=.. name=.. kind=.. x=.. y=.. w=.. h=.. enabled=1 shown=1 [value=.. max=..]
 //           [selected=..] [tab=..] text="..."                        (x, y: in the client area)
 //   message style=Plain|Exclamation|Critical text="..."
+//
+//   expected_windows --bad-amplification-texts DIR
+//
+// writes each text of the bad-amplification table that the other back ends' tests use to
+// DIR/NAME.txt and prints "NAME by_keys" (1 where keys can give exactly that text) for each.
 
 #include "app/frm_Main.h"
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/bad_amplification_texts.h"
+
+#include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -116,14 +131,42 @@ std::vector<std::string> split(const std::string& step)
 int usage(const char* problem)
 {
     std::fprintf(stderr, "expected_windows: %s\nusage: expected_windows [tab:N | click:NAME | clicks:NAME:N | "
-                         "choose:NAME:N | type:NAME:TEXT | wait:MS]...\n", problem);
+                         "choose:NAME:N | type:NAME:TEXT | typefile:NAME:FILE | wait:MS]...\n", problem);
     return 2;
 }
 
 } // namespace
 
+int write_bad_texts(const std::string& dir)
+{
+    for (const auto& row : testing_support::bad_amplification_texts()) {
+        std::ofstream file(dir + "/" + row.name + ".txt", std::ios::binary);
+        file << row.text;
+        if (!file)
+            return usage(("cannot write to " + dir).c_str());
+        print(row.name + (row.by_keys ? " 1\n" : " 0\n"));
+    }
+    return 0;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "expected_windows: cannot read %s\n", path.c_str());
+        std::exit(2);
+    }
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // Lines end in \n alone, for the shell tests that read them.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    if (argc == 3 && std::string_view(argv[1]) == "--bad-amplification-texts")
+        return write_bad_texts(argv[2]);
     platform::headless::HeadlessRuntime runtime;
     app::frm_Main main_window(runtime);
 
@@ -185,6 +228,11 @@ int main(int argc, char** argv)
             if (!combo)
                 return usage("not a combo box");
             done = runtime.type(*combo, parts[2]);
+        } else if (parts[0] == "typefile" && parts.size() == 3) {
+            auto* combo = dynamic_cast<platform::ComboBox*>(&control(parts[1]));
+            if (!combo)
+                return usage("not a combo box");
+            done = runtime.type(*combo, read_text_file(parts[2]));
         } else if (parts[0] == "wait" && parts.size() == 2) {
             runtime.advance(std::stoll(parts[1]));
         } else {

@@ -11,15 +11,19 @@
 //   ui_driver settext CAPTION CLASS X Y TEXT    sends WM_SETTEXT to the control of that class
 //                                               at client pixel X, Y (TEXT may be @FILE, UTF-8)
 //   ui_driver setcursel CAPTION CLASS X Y INDEX sends CB_SETCURSEL the same way
+//   ui_driver clip TEXT                     puts TEXT (or @FILE) on the clipboard, as another
+//                                           program would before the player pastes it
 //
 // "read" prints lines of space-separated fields, the text last and quoted, with \n, \t, \" and
 // \\ escaped:
 //
-//   window class=#32770 x=.. y=.. w=.. h=.. client_w=.. client_h=.. enabled=1 visible=1 text="..."
+//   window class=#32770 x=.. y=.. w=.. h=.. client_x=.. client_y=.. client_w=.. client_h=..
+//          enabled=1 visible=1 text="..."
 //   control depth=1 class=Button x=.. y=.. w=.. h=.. enabled=1 visible=1 [value=.. min=.. max=..]
 //          [selected=..] [tab=..] text="..."
 //
-// A window's x, y, w, h are its outer rectangle on the screen; a control's are its outer
+// A window's x, y, w, h are its outer rectangle on the screen, client_x, client_y where its
+// client area starts on the screen; a control's are its outer
 // rectangle from the top-left corner of the window's client area, in pixels. depth counts the
 // parents between a control and the window (1: a direct child). Exit status: 0 done, 1 the
 // window was not found (or a wait ran out), 2 a usage error.
@@ -27,9 +31,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -172,8 +179,11 @@ std::string describe_window(HWND window)
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     return "window class=" + to_utf8(class_name(window)) + field("x", outer.left) + field("y", outer.top)
         + field("w", outer.right - outer.left) + field("h", outer.bottom - outer.top)
+        + field("client_x", origin.x) + field("client_y", origin.y)
         + field("client_w", client.right) + field("client_h", client.bottom)
         + field("enabled", IsWindowEnabled(window) ? 1 : 0) + field("visible", IsWindowVisible(window) ? 1 : 0)
         + " text=" + quoted(window_text(window)) + "\n";
@@ -343,11 +353,32 @@ int change_control(int argc, wchar_t** argv)
     return 0;
 }
 
+int put_on_clipboard(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr)) {
+        std::fprintf(stderr, "ui_driver: the clipboard is busy\n");
+        return 1;
+    }
+    EmptyClipboard();
+    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    std::printf("clipboard: %zu characters\n", text.size());
+    return memory ? 0 : 1;
+}
+
 int usage()
 {
     std::fprintf(stderr,
         "usage: ui_driver wait|gone CAPTION [SECONDS] | read CAPTION | windows\n"
-        "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n");
+        "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
+        "       ui_driver clip TEXT|@FILE\n");
     return 2;
 }
 
@@ -355,6 +386,8 @@ int usage()
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Lines end in \n alone, for the shell tests that read them.
+    _setmode(_fileno(stdout), _O_BINARY);
     if (argc < 2)
         return usage();
     std::wstring command = argv[1];
@@ -364,6 +397,8 @@ int wmain(int argc, wchar_t** argv)
         return read_window(argv[2]);
     if ((command == L"wait" || command == L"gone") && (argc == 3 || argc == 4))
         return wait_for(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0, command == L"wait");
+    if (command == L"clip" && argc == 3)
+        return put_on_clipboard(text_argument(argv[2]));
     if ((command == L"settext" || command == L"setcursel") && argc == 7)
         return change_control(argc, argv);
     return usage();

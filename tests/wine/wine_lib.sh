@@ -28,7 +28,8 @@ wine_need() {
 
 # The variables every Wine program of the tests runs with.
 wine_base_env() {
-  export WINEPREFIX="$1/prefix"
+  export WINEPREFIX
+  WINEPREFIX="$(realpath -m "$1")/prefix"
   export WINEARCH=win64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
