@@ -289,7 +289,7 @@ int wait_for(const std::wstring& caption, double seconds, bool present)
             return 0;
         if (static_cast<LONG>(GetTickCount() - deadline) > 0)
             break;
-        Sleep(50);
+        Sleep(5);
     }
     std::fprintf(stderr, "ui_driver: window \"%s\" still %s after %.1f s\n", to_utf8(caption).c_str(),
         present ? "missing" : "there", seconds);

@@ -49,7 +49,9 @@ wine_registry_file() {
       printf '"%s"="%s"\r\n' "$face" "$replacement"
     done
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
-    printf '"Decorated"="N"\r\n"Managed"="N"\r\n'
+    # Managed=Y (WINE_MANAGED=Y) maps plain top-level X windows, which a window manager could
+    # take; the tests use none, and Wine itself draws the frames either way.
+    printf '"Decorated"="N"\r\n"Managed"="%s"\r\n' "${WINE_MANAGED:-N}"
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n'
     # A crash ends the program with its status instead of waiting in a debugger dialog.
     printf '"ShowCrashDialog"=dword:00000000\r\n'
