@@ -6,7 +6,8 @@
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15; it is the nearest such window not taken by another control. Then its enabled
+# its twips ÷ 15; it is the nearest such window not taken by another control (where two
+# controls share a place, the one that agrees in visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
 # and range, the tab control's page in front and its tabs' captions. Prints one line per difference and a summary;
 # exits 1 on any difference. The controls named in clock show the time that passed, which the
@@ -68,7 +69,12 @@ END {
       dx = abs(field(a, "x") - ex); dy = abs(field(a, "y") - ey)
       dw = abs(field(a, "w") - ew); dh = abs(field(a, "h") - eh)
       if (dx > 1 || dy > 1 || dw > 1 || dh > 1) continue
-      if (dx + dy + dw + dh < best_distance) { best = j; best_distance = dx + dy + dw + dh }
+      # Controls of the two pages share places: of the windows at a place, the one whose
+      # visibility and text agree is the control's.
+      distance = dx + dy + dw + dh
+      if (field(a, "visible") != field(e, "shown")) distance += 100
+      if (field(a, "text") != field(e, "text")) distance += 10
+      if (distance < best_distance) { best = j; best_distance = distance }
     }
     if (!best) {
       printf "%s (%s): no %s window at %.1f,%.1f size %.1fx%.1f (within 1 px)\n", name, kind, window_class[kind], ex, ey, ew, eh
@@ -93,7 +99,8 @@ END {
     if (kind == "TabControl" && field(a, "tab") != field(e, "tab")) {
       printf "%s: page %s in front, expected %s\n", name, field(a, "tab"), field(e, "tab"); differences++
     }
-    if (kind == "ComboBox" && field(e, "selected") != -1 && field(a, "selected") != field(e, "selected")) {
+    # A typed text picks no entry of an editable field's list, even where it equals one.
+    if (kind == "ComboBox" && field(e, "editable") != 1 && field(a, "selected") != field(e, "selected")) {
       printf "%s: entry %s chosen, expected %s\n", name, field(a, "selected"), field(e, "selected"); differences++
     }
   }

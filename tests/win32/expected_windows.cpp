@@ -20,7 +20,7 @@
 //
 //   form name=frm_Main x=.. y=.. w=.. h=.. text="..."                (client area, twips)
 //   control form=.. name=.. kind=.. x=.. y=.. w=.. h=.. enabled=1 shown=1 [value=.. max=..]
-//           [selected=..] [tab=..] text="..."                        (x, y: in the client area)
+//           [selected=.. editable=..] [tab=..] text="..."            (x, y: in the client area)
 //   message style=Plain|Exclamation|Critical text="..."
 //
 //   expected_windows --bad-amplification-texts DIR
@@ -99,6 +99,7 @@ void print_form(const Form& form)
             line += field("value", twips(bar->value())) + field("max", twips(bar->max()));
         } else if (const auto* combo = dynamic_cast<const platform::ComboBox*>(control)) {
             line += field("selected", combo->list_index());
+            line += field("editable", combo->style() == platform::ComboStyle::Editable ? 1 : 0);
             text = combo->text();
         } else if (const auto* tabs = dynamic_cast<const platform::TabControl*>(control)) {
             line += field("tab", tabs->current());

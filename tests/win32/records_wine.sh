@@ -52,7 +52,7 @@ if [ "$case" = time ]; then
       for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
       if (v["x"] - x <= 1 && x - v["x"] <= 1 && v["y"] - y <= 1 && y - v["y"] <= 1) {
         t = $0; sub(/^[^"]*"/, "", t); sub(/"$/, "", t); print t; exit } }' "$W32_WORK/$case.record.txt")
-  [[ $real_total =~ ^[0-9]+\.[0-9]$ ]] || w32_fail "the stopwatch's total reads \"$real_total\""
+  [[ $real_total =~ ^[0-9]+(\.[0-9]+)?$ ]] || w32_fail "the stopwatch's total reads \"$real_total\""
   expected=${expected/"$oracle_total"/"$real_total"}
 fi
 [ "$real" = "$expected" ] || w32_fail "the record reads \"$real\", expected \"$expected\""

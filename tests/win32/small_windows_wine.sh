@@ -27,26 +27,19 @@ exp_title=$(caption_of "$W32_WORK/exp_time.txt" frm_Exp)
 w32_start
 w32_wait "$W32_MAIN_TITLE"
 
-# The version window: its growth, read every 100 ms until it has kept its size for a second.
+# The version window: its places from the moment it is up, read every millisecond by the
+# driver (started before the click) until it has kept its place for a second.
+w32_driver watch "$ver_title" 15 >"$W32_WORK/ver.places.txt" &
+watcher=$!
+sleep 0.5
 w32_click "$W32_WORK/ver.txt" cmb_Ver
-w32_wait "$ver_title" 10
-w32_read "$ver_title" "$W32_WORK/ver.first.txt"
+wait "$watcher" || w32_fail "the version window did not open"
+w32_read "$ver_title" "$W32_WORK/ver.now.txt"
 lines_of "$W32_WORK/ver.txt" frm_Ver before >"$W32_WORK/ver.expected_first.txt"
-w32_check - "$W32_WORK/ver.expected_first.txt" "$W32_WORK/ver.first.txt" state frm_Ver
-sizes=() still=0 last=""
-for _ in $(seq 150); do
-  w32_read "$ver_title" "$W32_WORK/ver.now.txt"
-  size="$(w32_field "$W32_WORK/ver.now.txt" '^window' w)x$(w32_field "$W32_WORK/ver.now.txt" '^window' h)"
-  if [ "$size" = "$last" ]; then
-    still=$((still + 1))
-    [ "$still" -ge 10 ] && break
-  else
-    sizes+=("$size") still=0 last=$size
-  fi
-  sleep 0.1
-done
+w32_check - "$W32_WORK/ver.expected_first.txt" "$W32_WORK/ver.now.txt" state frm_Ver
+mapfile -t sizes < <(awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } print v["w"] "x" v["h"] "@" v["ms"] "ms" }' "$W32_WORK/ver.places.txt")
 w32_log "the version window's outer sizes: ${sizes[*]}"
-[ "${#sizes[@]}" -ge 2 ] || w32_fail "the version window did not grow: ${sizes[*]}"
+[ "${#sizes[@]}" -ge 2 ] || w32_fail "the version window was not seen growing: ${sizes[*]}"
 cp "$W32_WORK/ver.now.txt" "$W32_WORK/ver.final.txt"
 final_w=$(w32_field "$W32_WORK/ver.final.txt" '^window' w) final_h=$(w32_field "$W32_WORK/ver.final.txt" '^window' h)
 # The definitions' play ends at the first steps of 100 twips past 5025 x 1950 on its own frame;
@@ -61,7 +54,7 @@ lines_of "$W32_WORK/ver.txt" frm_Ver after >"$W32_WORK/ver.expected_final.txt"
 w32_check - "$W32_WORK/ver.expected_final.txt" "$W32_WORK/ver.final.txt" all frm_Ver
 w32_click "$W32_WORK/ver.txt" Command1 "$ver_title" frm_Ver
 w32_wait_gone "$ver_title"
-w32_log "version window: grew from ${sizes[0]} to ${final_w}x${final_h}, client at $client_x,$client_y, closed by OK"
+w32_log "version window: grew from ${sizes[0]%@*} to ${final_w}x${final_h}, client at $client_x,$client_y, closed by OK"
 
 # The explanation window from each page.
 for page in time count; do

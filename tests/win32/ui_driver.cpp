@@ -7,6 +7,8 @@
 //   ui_driver wait CAPTION [SECONDS]        waits until a visible window has this caption
 //   ui_driver gone CAPTION [SECONDS]        waits until no visible window has it
 //   ui_driver read CAPTION                  prints the window, then each control, one a line
+//   ui_driver watch CAPTION [SECONDS]       waits for the window, then prints its place each
+//                                           time it changes, until it has kept it a second
 //   ui_driver windows                       prints every visible top-level window
 //   ui_driver settext CAPTION CLASS X Y TEXT    sends WM_SETTEXT to the control of that class
 //                                               at client pixel X, Y (TEXT may be @FILE, UTF-8)
@@ -20,7 +22,8 @@
 //   window class=#32770 x=.. y=.. w=.. h=.. client_x=.. client_y=.. client_w=.. client_h=..
 //          enabled=1 visible=1 text="..."
 //   control depth=1 class=Button x=.. y=.. w=.. h=.. enabled=1 visible=1 [value=.. min=.. max=..]
-//          [selected=..] [tab=..] text="..."
+//          [selected=.. entries=..] [tab=.. tabs=..] text="..."
+//   tab index=0 x=.. y=.. w=.. h=.. text="..."     (after a tab control: each of its tabs)
 //
 // A window's x, y, w, h are its outer rectangle on the screen, client_x, client_y where its
 // client area starts on the screen; a control's are its outer
@@ -211,46 +214,53 @@ std::string describe_control(HWND control, HWND window)
     return line + " text=" + quoted(window_text(control)) + "\n";
 }
 
-// The tabs' captions, which are items of the tab control and not windows of their own.
-std::string describe_tabs(HWND control)
+// The tabs: their captions and places, which are items of the tab control and not windows of
+// their own. The system marshals WM_GETTEXT between processes but not TCM_GETITEMW or
+// TCM_GETITEMRECT: their buffers must live in the tab control's process, as automation tools
+// do it.
+std::string describe_tabs(HWND control, HWND window)
 {
+    struct Item {
+        TCITEMW item;
+        wchar_t text[256];
+        RECT rect;
+    };
     std::string lines;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(control, &owner);
+    bool remote = owner != GetCurrentProcessId();
+    HANDLE process = remote ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner) : nullptr;
+    if (remote && !process)
+        return "tab error=\"cannot open the tab control's process\"\n";
+    Item local_item {};
+    auto* buffer = remote ? static_cast<Item*>(VirtualAllocEx(process, nullptr, sizeof(Item), MEM_COMMIT, PAGE_READWRITE)) : &local_item;
     auto count = send(control, TCM_GETITEMCOUNT);
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        // The system marshals WM_GETTEXT between processes but not TCM_GETITEMW: the item and
-        // its text buffer must live in the tab control's process, as automation tools do it.
-        DWORD owner = 0;
-        GetWindowThreadProcessId(control, &owner);
-        if (owner != GetCurrentProcessId()) {
-            HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner);
-            if (!process)
-                break;
-            struct Remote {
-                TCITEMW item;
-                wchar_t text[256];
-            };
-            auto* remote = static_cast<Remote*>(VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
-            if (remote) {
-                Remote local{};
-                local.item.mask = TCIF_TEXT;
-                local.item.pszText = remote->text;
-                local.item.cchTextMax = 256;
-                WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
-                if (send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&remote->item)))
-                    ReadProcessMemory(process, remote->text, text, sizeof text, nullptr);
-                VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-            }
-            CloseHandle(process);
-        } else {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = 256;
-            send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        }
-        text[255] = L'\0';
-        lines += "tab" + field("index", i) + " text=" + quoted(text) + "\n";
+    for (LRESULT i = 0; buffer && i < count; ++i) {
+        Item item {};
+        item.item.mask = TCIF_TEXT;
+        item.item.pszText = buffer->text;
+        item.item.cchTextMax = 256;
+        if (remote)
+            WriteProcessMemory(process, buffer, &item, sizeof item, nullptr);
+        else
+            local_item = item;
+        send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&buffer->item));
+        send(control, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&buffer->rect));
+        if (remote)
+            ReadProcessMemory(process, buffer, &item, sizeof item, nullptr);
+        else
+            item = local_item;
+        item.text[255] = L'\0';
+        // The item's rectangle is in the tab control's client area.
+        MapWindowPoints(control, window, reinterpret_cast<POINT*>(&item.rect), 2);
+        lines += "tab" + field("index", i) + field("x", item.rect.left) + field("y", item.rect.top)
+            + field("w", item.rect.right - item.rect.left) + field("h", item.rect.bottom - item.rect.top)
+            + " text=" + quoted(item.text) + "\n";
+    }
+    if (remote) {
+        if (buffer)
+            VirtualFreeEx(process, buffer, 0, MEM_RELEASE);
+        CloseHandle(process);
     }
     return lines;
 }
@@ -266,7 +276,7 @@ int read_window(const std::wstring& caption)
     for (HWND control : controls_of(window)) {
         text += describe_control(control, window);
         if (_wcsicmp(class_name(control).c_str(), WC_TABCONTROLW) == 0)
-            text += describe_tabs(control);
+            text += describe_tabs(control, window);
     }
     out(text);
     return 0;
@@ -294,6 +304,52 @@ int wait_for(const std::wstring& caption, double seconds, bool present)
     std::fprintf(stderr, "ui_driver: window \"%s\" still %s after %.1f s\n", to_utf8(caption).c_str(),
         present ? "missing" : "there", seconds);
     return 1;
+}
+
+// Reads the window's rectangles every millisecond: a window that grows on a timer is seen at
+// each step. Prints "place ms=.. x=.. y=.. w=.. h=.. client_x=.. client_y=.." per change, ms
+// counted from when the window was first seen.
+int watch_window(const std::wstring& caption, double seconds)
+{
+    DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    HWND window = nullptr;
+    while (!(window = find_window(caption))) {
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0) {
+            std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
+            return 1;
+        }
+        Sleep(1);
+    }
+    LARGE_INTEGER frequency, seen, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&seen);
+    RECT last {};
+    POINT last_origin {};
+    double last_change = -1;
+    std::string text;
+    for (;;) {
+        RECT outer {};
+        POINT origin {0, 0};
+        if (!IsWindow(window) || !GetWindowRect(window, &outer))
+            break;
+        ClientToScreen(window, &origin);
+        QueryPerformanceCounter(&now);
+        double ms = static_cast<double>(now.QuadPart - seen.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        if (last_change < 0 || !EqualRect(&outer, &last) || origin.x != last_origin.x || origin.y != last_origin.y) {
+            char line[200];
+            std::snprintf(line, sizeof line, "place ms=%.1f x=%ld y=%ld w=%ld h=%ld client_x=%ld client_y=%ld\n", ms,
+                outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y);
+            text += line;
+            last = outer;
+            last_origin = origin;
+            last_change = ms;
+        }
+        if (ms - last_change > 1000 || ms > seconds * 1000)
+            break;
+        Sleep(1);
+    }
+    out(text);
+    return 0;
 }
 
 // The control of that class whose outer rectangle holds the client point; the innermost one
@@ -376,7 +432,7 @@ int put_on_clipboard(const std::wstring& text)
 int usage()
 {
     std::fprintf(stderr,
-        "usage: ui_driver wait|gone CAPTION [SECONDS] | read CAPTION | windows\n"
+        "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
         "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
         "       ui_driver clip TEXT|@FILE\n");
     return 2;
@@ -395,6 +451,8 @@ int wmain(int argc, wchar_t** argv)
         return list_windows();
     if (command == L"read" && argc == 3)
         return read_window(argv[2]);
+    if (command == L"watch" && (argc == 3 || argc == 4))
+        return watch_window(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0);
     if ((command == L"wait" || command == L"gone") && (argc == 3 || argc == 4))
         return wait_for(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0, command == L"wait");
     if (command == L"clip" && argc == 3)

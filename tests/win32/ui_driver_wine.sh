@@ -27,7 +27,10 @@ grep -q '^control depth=1 class=ComboBox x=10 y=80 w=100 h=[0-9]* enabled=1 visi
   || w32_fail "the list reads: $(grep ComboBox "$W32_WORK/read.txt")"
 grep -q '^control depth=1 class=SysTabControl32 x=150 y=10 w=140 h=40 enabled=1 visible=1 tab=1 tabs=2 text=""$' "$W32_WORK/read.txt" \
   || w32_fail "the tab control reads: $(grep SysTab "$W32_WORK/read.txt")"
-[ "$(grep '^tab ' "$W32_WORK/read.txt")" = $'tab index=0 text="one"\ntab index=1 text="two"' ] || w32_fail "the tabs read: $(grep '^tab ' "$W32_WORK/read.txt")"
+# The tabs in a row along the top of the tab control, "one" first.
+grep -q -E '^tab index=0 x=15[0-9] y=1[0-9] w=[1-9][0-9]* h=[1-9][0-9]* text="one"$' "$W32_WORK/read.txt" \
+  && grep -q -E '^tab index=1 x=(1[6-9][0-9]|2[0-9][0-9]) y=1[0-9] w=[1-9][0-9]* h=[1-9][0-9]* text="two"$' "$W32_WORK/read.txt" \
+  || w32_fail "the tabs read: $(grep '^tab ' "$W32_WORK/read.txt")"
 
 w32_click_at "$title" 50 22
 w32_wait Sample 10

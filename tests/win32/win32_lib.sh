@@ -115,7 +115,7 @@ w32_check() {
   local expected=$W32_WORK/step_$2.txt
   if [ -f "$2" ]; then expected=$2; else w32_step "$1" "$2" >"$expected"; fi
   awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
-    "$expected" "$3" >&2 || w32_fail "the window differs from step $2 of $(basename "$1")"
+    "$expected" "$3" >&2 || w32_fail "the window differs from $(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)"
 }
 
 # w32_point FILE NAME [FORM]: the middle of a control of the start of FILE, in pixels from the
@@ -153,14 +153,19 @@ w32_keys() { xdotool key --delay 30 "$@"; }
 
 # w32_do FILE STEP: one step of expected_windows done with real X input into the main window.
 w32_do() {
-  local file=$1 step=$2 kind name arg i tab_w x
+  local file=$1 step=$2 kind name arg i x y
   IFS=: read -r kind name arg <<<"$step"
   case "$kind" in
     tab)
-      # The tabs share SSTab1's width evenly; the row is 295 twips high.
-      tab_w=$(awk '$1 == "control" && / name=SSTab1 / { for (i = 1; i <= NF; i++) if ($i ~ /^w=/) print substr($i, 3) / 2 / 15; exit }' "$file")
-      x=$(awk -v w="$tab_w" -v n="$name" 'BEGIN { printf "%d", w * (n + 0.5) }')
-      w32_click_at "$W32_MAIN_TITLE" "$x" 10 ;;
+      # In the middle of the tab as the tab control draws it.
+      w32_read "$W32_MAIN_TITLE" "$W32_WORK/tabs.txt"
+      read -r x y < <(awk -v n="$name" '$1 == "tab" && $2 == "index=" n {
+          for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+          printf "%d %d\n", v["x"] + v["w"] / 2, v["y"] + v["h"] / 2; exit }' "$W32_WORK/tabs.txt")
+      [ -n "$x" ] || w32_fail "no tab $name"
+      awk -v n="$name" '$1 == "tab" && $2 == "index=" n && / w=0 / { bad = 1 } END { exit bad }' "$W32_WORK/tabs.txt" \
+        || w32_fail "tab $name is not on the tab row (scrolled out of it): $(grep '^tab ' "$W32_WORK/tabs.txt" | tr '\n' ' ')"
+      w32_click_at "$W32_MAIN_TITLE" "$x" "$y" ;;
     click) w32_click "$file" "$name" ;;
     clicks)
       read -r x y < <(w32_point "$file" "$name")
