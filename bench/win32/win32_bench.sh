@@ -204,8 +204,9 @@ load_counted=0
 w32_driver wait "$W32_BOX_TITLE" 30 >/dev/null 2>&1 && load_counted=10000
 t1=$(now_ms)
 game_ticks=$(stopwatch_ticks)
-# The run lasts from the first click to the last, 9.999 s by the clicker's schedule.
-game_due=$(due 9999 60)
+# The run lasts from the first click to the last one handled, which is later than the
+# clicker's last (9.999 s) where the game falls behind: until the record is seen.
+game_due=$(due $((t1 - t0)) 60)
 w32_answer_box || true
 quit_game
 start_reference 60

@@ -3,7 +3,8 @@
 # roads, each step done with real X input: every control a window of the right class within
 # 1 px of its twips ÷ 15, every caption and every enabled flag and visibility as the game's own
 # rules give them (played on the headless runtime by expected_windows), the missing-setting
-# message on both pages and the records of short runs read from their message boxes.
+# message on both pages and the records of short runs read from their message boxes. A
+# screenshot of every step stays in WORK_DIR.
 #
 #   main_window_wine.sh TAPPALOO.exe UI_DRIVER.exe EXPECTED_WINDOWS.exe WINE_DIR WORK_DIR [time|count]
 set -u
@@ -51,6 +52,7 @@ play() {
   w32_start
   w32_wait "$W32_MAIN_TITLE"
   w32_read "$W32_MAIN_TITLE" "$W32_WORK/$road.0.txt"
+  w32_screenshot "$road.0"
   w32_check "$file" 0 "$W32_WORK/$road.0.txt"
   for ((i = 1; i <= $#; i++)); do
     step=${!i}
@@ -74,6 +76,7 @@ play() {
     done < <(w32_messages "$file" "$i")
     w32_settle
     w32_read "$W32_MAIN_TITLE" "$W32_WORK/$road.$i.txt"
+    w32_screenshot "$road.$i"
     w32_check "$file" "$i" "$W32_WORK/$road.$i.txt"
   done
   w32_click "$file" cmb_Close

@@ -51,6 +51,7 @@ client_x=$(w32_field "$W32_WORK/ver.final.txt" '^window' client_x) client_y=$(w3
 [ "$client_x" = $((2595 / 15)) ] && [ "$client_y" = $((2955 / 15)) ] \
   || w32_fail "the version window's client area is at $client_x,$client_y, not $((2595 / 15)),$((2955 / 15))"
 lines_of "$W32_WORK/ver.txt" frm_Ver after >"$W32_WORK/ver.expected_final.txt"
+w32_screenshot version_window
 w32_check - "$W32_WORK/ver.expected_final.txt" "$W32_WORK/ver.final.txt" all frm_Ver
 w32_click "$W32_WORK/ver.txt" Command1 "$ver_title" frm_Ver
 w32_wait_gone "$ver_title"
@@ -64,6 +65,7 @@ for page in time count; do
   w32_wait "$exp_title" 10
   sleep 0.3
   w32_read "$exp_title" "$W32_WORK/exp_$page.real.txt"
+  w32_screenshot "explanation_$page"
   lines_of "$file" frm_Exp >"$W32_WORK/exp_$page.expected.txt"
   w32_check - "$W32_WORK/exp_$page.expected.txt" "$W32_WORK/exp_$page.real.txt" all frm_Exp
   w32_click "$file" Command1 "$exp_title" frm_Exp

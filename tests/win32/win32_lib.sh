@@ -190,6 +190,9 @@ w32_do() {
   esac
 }
 
+# w32_screenshot NAME: the whole screen to WORK_DIR/NAME.png, for looking at.
+w32_screenshot() { import -window root "$W32_WORK/$1.png" 2>/dev/null || w32_log "no screenshot $1"; }
+
 # w32_settle: lets the game take what was sent (a read through the driver goes through its
 # message queue too, so the game has handled everything sent before it answers).
 w32_settle() { sleep "${1:-0.3}"; w32_driver read "$W32_MAIN_TITLE" >/dev/null 2>&1 || true; }
