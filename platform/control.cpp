@@ -2,7 +2,7 @@
 
 #include "platform/assert.h"
 #include "platform/form.h"
-#include "platform/runtime.h"
+#include "platform/host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +112,10 @@ float Control::top_in_form() const
 
 void Control::changed(Property property)
 {
-    if (auto* observer = m_form->observer())
-        observer->control_changed(*this, property);
+    // By index, so that an observer may add or remove observers while it is told.
+    const auto& observers = m_form->observers();
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        observers[i]->control_changed(*this, property);
 }
 
 TabControl::TabControl(std::string name, Form& form, Control* parent, Rect rect)
@@ -273,7 +275,7 @@ Timer::Timer(std::string name, Form& form, Control* parent)
 
 Timer::~Timer()
 {
-    form().runtime().timer_destroyed(*this);
+    form().host().timer_destroyed(*this);
 }
 
 void Timer::set_interval(int interval)
@@ -283,7 +285,7 @@ void Timer::set_interval(int interval)
         return;
     m_interval = interval;
     if (form().loaded() || interval == 0)
-        form().runtime().timer_changed(*this);
+        form().host().timer_changed(*this);
     changed(Property::Interval);
 }
 

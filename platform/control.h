@@ -5,8 +5,8 @@
 // Sections: Control (the common part), then one class per kind: TabControl, TabPage, Frame,
 // CommandButton, Label, ComboBox, ProgressBar, Shape, Line, Image, Timer. Form is in form.h.
 //
-// Every setter returns early when nothing changes and otherwise tells the form's observer (the
-// renderer of a back end), so that a widget and its control always agree.
+// Every setter returns early when nothing changes and otherwise tells the form's observers (the
+// renderer of a back end, a test's watcher), so that a widget and its control always agree.
 
 #include "platform/geometry.h"
 
@@ -39,7 +39,7 @@ enum class ControlKind {
 
 std::string_view kind_name(ControlKind kind);
 
-// What changed, for the observer.
+// What changed, for the observers.
 enum class Property {
     Caption,
     Enabled,
@@ -271,7 +271,8 @@ private:
     std::string m_picture;
 };
 
-// A user-interface timer: interval in milliseconds, 0 = stopped. The runtime schedules it.
+// A user-interface timer: interval in milliseconds, 0 = stopped. It tells its back end of every
+// change, and the back end's TickSchedule delivers its ticks.
 class Timer final : public Control {
 public:
     Timer(std::string name, Form& form, Control* parent);

@@ -1,36 +1,23 @@
 #include "platform/form.h"
 
+#include "platform/host.h"
 #include "platform/runtime.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace tappaloo::platform {
-
-namespace {
-
-float to_twips(int pixels)
-{
-    return static_cast<float>(pixels) * Runtime::twips_per_pixel;
-}
-
-// Whole pixels, as the platform keeps window sizes.
-int to_pixels(float twips)
-{
-    return static_cast<int>(std::lround(twips / Runtime::twips_per_pixel));
-}
-
-} // namespace
 
 Form::Form(std::string name, Runtime& runtime, Rect client)
     : Control(ControlKind::Form, std::move(name), *this, nullptr, client)
     , m_runtime(&runtime)
+    , m_host(&runtime.host())
 {
 }
 
 Form::~Form()
 {
-    m_runtime->form_destroyed(*this);
-    // Timers tell the runtime of their end, which must happen while the form is still whole.
+    m_host->form_destroyed(*this);
+    // Timers tell the back end of their end, which must happen while the form is still whole.
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         it->reset();
 }
@@ -39,6 +26,8 @@ Control& Form::adopt(std::unique_ptr<Control> control)
 {
     TAPPALOO_ASSERT(&control->form() == this, "a control belongs to the form that adopts it");
     TAPPALOO_ASSERT(!find(control->name()), "control names are unique in a form");
+    if (control->kind() == ControlKind::Timer)
+        m_timers.push_back(static_cast<Timer*>(control.get()));
     m_controls.push_back(control.get());
     m_owned.push_back(std::move(control));
     return *m_controls.back();
@@ -55,19 +44,19 @@ Control* Form::find(std::string_view name) const
 
 float Form::outer_width() const
 {
-    auto metrics = m_runtime->window_metrics(m_border_style);
+    auto metrics = m_host->window_metrics(m_border_style);
     return client_width() + to_twips(metrics.frame_left + metrics.frame_right);
 }
 
 float Form::outer_height() const
 {
-    auto metrics = m_runtime->window_metrics(m_border_style);
+    auto metrics = m_host->window_metrics(m_border_style);
     return client_height() + to_twips(metrics.frame_top + metrics.frame_bottom);
 }
 
 void Form::set_outer_width(float width)
 {
-    auto metrics = m_runtime->window_metrics(m_border_style);
+    auto metrics = m_host->window_metrics(m_border_style);
     int outer = std::max(to_pixels(width), metrics.min_outer_width);
     int client = std::max(outer - metrics.frame_left - metrics.frame_right, 0);
     set_rect({ left(), top(), to_twips(client), client_height() });
@@ -75,7 +64,7 @@ void Form::set_outer_width(float width)
 
 void Form::set_outer_height(float height)
 {
-    auto metrics = m_runtime->window_metrics(m_border_style);
+    auto metrics = m_host->window_metrics(m_border_style);
     int outer = std::max(to_pixels(height), metrics.min_outer_height);
     int client = std::max(outer - metrics.frame_top - metrics.frame_bottom, 0);
     set_rect({ left(), top(), client_width(), to_twips(client) });
@@ -88,7 +77,7 @@ void Form::load()
     m_loaded = true;
     if (on_load)
         on_load();
-    m_runtime->form_loaded(*this);
+    m_host->form_loaded(*this);
 }
 
 void Form::unload()
@@ -101,7 +90,19 @@ void Form::unload()
     if (cancel)
         return;
     m_loaded = false;
-    m_runtime->form_unloaded(*this);
+    m_host->form_unloaded(*this);
+}
+
+void Form::add_observer(ControlObserver& observer)
+{
+    TAPPALOO_ASSERT(std::find(m_observers.begin(), m_observers.end(), &observer) == m_observers.end(),
+                    "an observer watches a form once");
+    m_observers.push_back(&observer);
+}
+
+void Form::remove_observer(ControlObserver& observer)
+{
+    std::erase(m_observers, &observer);
 }
 
 void Form::set_focus_order(std::vector<Control*> order)

@@ -1,6 +1,8 @@
 #pragma once
 
 // A window: a control that owns all the controls of its definition and knows its runtime.
+// It tells its back end (the runtime's Host) when it loads, unloads and goes away, and tells
+// its observers (a back end's renderer, a test's watcher) of every change of its controls.
 
 #include "platform/assert.h"
 #include "platform/control.h"
@@ -11,6 +13,7 @@
 
 namespace tappaloo::platform {
 
+class Host;
 class Runtime;
 
 enum class BorderStyle {
@@ -46,6 +49,8 @@ public:
     // Every control of the window in the order of its definition; a later one is drawn over an
     // earlier one where they overlap.
     const std::vector<Control*>& controls() const { return m_controls; }
+    // The timers among them, in the same order.
+    const std::vector<Timer*>& timers() const { return m_timers; }
     Control* find(std::string_view name) const;
     template<class T>
     T& get(std::string_view name) const;
@@ -88,13 +93,21 @@ public:
     void set_focus(Control& control);
     void focus_next(bool backwards = false);
 
-    ControlObserver* observer() const { return m_observer; }
-    void set_observer(ControlObserver* observer) { m_observer = observer; }
+    // Everyone told of the changes of this form's controls, in the order they were added.
+    const std::vector<ControlObserver*>& observers() const { return m_observers; }
+    void add_observer(ControlObserver& observer);
+    void remove_observer(ControlObserver& observer);
 
 private:
+    // Timers tell the back end of their changes; the game has no way to reach it.
+    friend class Timer;
+    Host& host() const { return *m_host; }
+
     Runtime* m_runtime;
+    Host* m_host;
     std::vector<std::unique_ptr<Control>> m_owned;
     std::vector<Control*> m_controls;
+    std::vector<Timer*> m_timers;
     BorderStyle m_border_style = BorderStyle::FixedSingle;
     bool m_minimize_button = false;
     bool m_taskbar_entry = true;
@@ -103,7 +116,7 @@ private:
     bool m_loaded = false;
     std::vector<Control*> m_focus_order;
     Control* m_focused = nullptr;
-    ControlObserver* m_observer = nullptr;
+    std::vector<ControlObserver*> m_observers;
 };
 
 template<class T>

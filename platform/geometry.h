@@ -1,9 +1,23 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace tappaloo::platform {
+
+constexpr float twips_per_pixel = 15; // at 96 dpi
+
+// Whole pixels, as the platform keeps window sizes and places.
+inline int to_pixels(float twips)
+{
+    return static_cast<int>(std::lround(twips / twips_per_pixel));
+}
+
+inline float to_twips(int pixels)
+{
+    return static_cast<float>(pixels) * twips_per_pixel;
+}
 
 // Positions and sizes are twips (1/1440 inch, 15 to a pixel at 96 dpi), measured from the
 // top-left corner of the container: the client area, the tab control, or a frame.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The services around the controls: modal display, message boxes, timers and window metrics.
-// The game talks only to this interface; the headless and the Qt back end implement it.
+// What the game calls of its runtime: message boxes and modal display, nothing else. The
+// controls talk to their back end through the Host of host.h, which the game never sees; a
+// back end implements both (host.h lists what it must implement).
 
 #include "platform/form.h"
 
@@ -10,27 +11,18 @@
 
 namespace tappaloo::platform {
 
+class Host;
+
 enum class MessageStyle {
     Plain,       // an OK button, no icon
     Exclamation, // warning icon
     Critical,    // error icon
 };
 
-// Frame and caption bar around a window's client area, and the smallest outer size the
-// platform allows, in pixels.
-struct WindowMetrics {
-    int frame_left = 0;
-    int frame_top = 0; // the caption bar included
-    int frame_right = 0;
-    int frame_bottom = 0;
-    int min_outer_width = 0;
-    int min_outer_height = 0;
-};
-
 class Runtime {
 public:
     static constexpr std::string_view application_title = "Tappaloo";
-    static constexpr float twips_per_pixel = 15;
+    static constexpr float twips_per_pixel = platform::twips_per_pixel;
 
     virtual ~Runtime() = default;
 
@@ -39,14 +31,10 @@ public:
     // Shows a loaded form modally; returns when it has been unloaded. Timers go on meanwhile.
     virtual void show_modal(Form& form) = 0;
 
-    // Called by the controls; the game never calls these.
-    virtual void form_loaded(Form& form) = 0;
-    virtual void form_unloaded(Form& form) = 0;
-    // The form object is going away, loaded or not; a renderer drops what it drew of it.
-    virtual void form_destroyed(Form& form) { (void)form; }
-    virtual void timer_changed(Timer& timer) = 0;
-    virtual void timer_destroyed(Timer& timer) = 0;
-    virtual WindowMetrics window_metrics(BorderStyle style) const = 0;
+private:
+    // The back end's side, which only a form asks for when it is made.
+    friend class Form;
+    virtual Host& host() = 0;
 };
 
 // A window that loads on first touch and is released once unloaded, so every opening starts

@@ -8,11 +8,8 @@ namespace tappaloo::platform::headless {
 
 HeadlessRuntime::HeadlessRuntime()
 {
-    // Windows' classic frames: a 3 px border, a 22 px caption bar (18 px for a tool window)
-    // and a smallest outer size of 112 × 27 px for a window with a caption bar.
-    m_metrics[BorderStyle::FixedSingle] = { 3, 22, 3, 3, 112, 27 };
-    m_metrics[BorderStyle::FixedDialog] = { 3, 22, 3, 3, 112, 27 };
-    m_metrics[BorderStyle::FixedToolWindow] = { 3, 18, 3, 3, 112, 23 };
+    for (auto style : { BorderStyle::FixedSingle, BorderStyle::FixedDialog, BorderStyle::FixedToolWindow })
+        m_metrics[style] = classic_window_metrics(style);
 }
 
 HeadlessRuntime::~HeadlessRuntime() = default;
@@ -23,40 +20,32 @@ void HeadlessRuntime::run(Form& main)
     main.load();
 }
 
+TickSchedule::TimePoint HeadlessRuntime::at(std::int64_t ms)
+{
+    return TickSchedule::TimePoint {} + std::chrono::milliseconds(ms);
+}
+
 void HeadlessRuntime::advance(std::int64_t ms)
 {
     TAPPALOO_ASSERT(ms >= 0, "the clock only moves on");
     std::int64_t target = m_now + ms;
-    for (;;) {
-        // The earliest due tick of a timer whose handler is not running.
-        Timer* next = nullptr;
-        Schedule best {};
-        for (auto& [timer, schedule] : m_timers) {
-            // A nested advance (a box held open inside a handler) may have moved the clock
-            // past the target: ticks due by now are overdue either way.
-            if (timer->firing() || schedule.due > std::max(target, m_now))
-                continue;
-            if (!next || schedule.due < best.due
-                || (schedule.due == best.due && schedule.started < best.started)) {
-                next = timer;
-                best = schedule;
-            }
-        }
-        if (!next)
+    // A nested advance (a box held open inside a handler) may move the clock past the target:
+    // ticks due by now are overdue either way. The clock reads each tick's due time while its
+    // handler runs.
+    while (auto due = m_ticks.next_due()) {
+        auto due_ms = std::chrono::duration_cast<std::chrono::milliseconds>(due->time_since_epoch()).count();
+        if (due_ms > std::max(target, m_now))
             break;
-        m_now = std::max(m_now, best.due);
-        // The next tick is booked before the handler runs, so that a handler which restarts or
-        // stops its timer overrides it.
-        m_timers[next].due += next->interval();
-        next->fire();
+        m_now = std::max(m_now, due_ms);
+        m_ticks.deliver(at(m_now));
     }
     m_now = std::max(m_now, target);
 }
 
 std::int64_t HeadlessRuntime::next_tick(const Timer& timer) const
 {
-    auto it = m_timers.find(const_cast<Timer*>(&timer));
-    return it == m_timers.end() ? -1 : it->second.due;
+    auto due = m_ticks.due(timer);
+    return due ? std::chrono::duration_cast<std::chrono::milliseconds>(due->time_since_epoch()).count() : -1;
 }
 
 bool HeadlessRuntime::accepts_input(const Form& form) const
@@ -167,39 +156,33 @@ void HeadlessRuntime::show_modal(Form& form)
 
 void HeadlessRuntime::form_loaded(Form& form)
 {
-    for (auto* control : form.controls()) {
-        if (auto* timer = dynamic_cast<Timer*>(control); timer && timer->interval() > 0)
-            timer_changed(*timer);
-    }
+    m_ticks.start_form(form, at(m_now));
 }
 
 void HeadlessRuntime::form_unloaded(Form& form)
 {
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (&it->first->form() == &form)
-            it = m_timers.erase(it);
-        else
-            ++it;
-    }
+    m_ticks.stop_form(form);
     if (&form == m_main) {
         // The program ends with the start-up window: every timer goes with it.
-        m_timers.clear();
+        m_ticks.clear();
         m_ended = true;
     }
 }
 
+// Nothing is drawn of a form here, and its timers tell of their own end.
+void HeadlessRuntime::form_destroyed(Form&) {}
+
 void HeadlessRuntime::timer_changed(Timer& timer)
 {
-    if (timer.interval() == 0 || !timer.form().loaded()) {
-        m_timers.erase(&timer);
-        return;
-    }
-    m_timers[&timer] = { m_now + timer.interval(), m_started++ };
+    if (timer.interval() == 0 || !timer.form().loaded())
+        m_ticks.stop(timer);
+    else
+        m_ticks.start(timer, at(m_now));
 }
 
 void HeadlessRuntime::timer_destroyed(Timer& timer)
 {
-    m_timers.erase(&timer);
+    m_ticks.stop(timer);
 }
 
 WindowMetrics HeadlessRuntime::window_metrics(BorderStyle style) const

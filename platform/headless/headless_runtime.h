@@ -3,7 +3,9 @@
 // The runtime without a display: a virtual clock, recorded message boxes and modal windows that
 // a test answers, and user actions that obey the toolkit's rules.
 
+#include "platform/host.h"
 #include "platform/runtime.h"
+#include "platform/tick_schedule.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +29,7 @@ struct Message {
     std::string title;
 };
 
-class HeadlessRuntime final : public Runtime {
+class HeadlessRuntime final : public Runtime, public Host {
 public:
     HeadlessRuntime();
     ~HeadlessRuntime() override;
@@ -76,25 +78,25 @@ public:
     // Runtime
     void message_box(std::string_view text, MessageStyle style) override;
     void show_modal(Form& form) override;
+
+    // Host
     void form_loaded(Form& form) override;
     void form_unloaded(Form& form) override;
+    void form_destroyed(Form& form) override;
     void timer_changed(Timer& timer) override;
     void timer_destroyed(Timer& timer) override;
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    struct Schedule {
-        std::int64_t due;
-        std::uint64_t started; // ties at the same moment go in start order
-    };
-
+    Host& host() override { return *this; }
     bool accepts_input(const Form& form) const;
+    // The virtual clock's reading as the schedule's time.
+    static TickSchedule::TimePoint at(std::int64_t ms);
 
     Form* m_main = nullptr;
     bool m_ended = false;
     std::int64_t m_now = 0;
-    std::uint64_t m_started = 0;
-    std::map<Timer*, Schedule> m_timers;
+    TickSchedule m_ticks;
     std::vector<Message> m_messages;
     int m_open_messages = 0;
     std::vector<Form*> m_modal;

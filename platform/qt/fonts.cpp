@@ -1,5 +1,6 @@
 #include "platform/qt/fonts.h"
 
+#include "platform/qt/qstring.h"
 #include "resources/texts.h"
 
 #include <QFontInfo>
@@ -18,11 +19,6 @@ const QStringList& stand_ins()
 {
     static const QStringList faces { QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
     return faces;
-}
-
-QString to_qstring(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 LineMetrics measure_line_metrics(const QFont& font);

@@ -1,8 +1,8 @@
 #include "platform/qt/form_window.h"
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/qstring.h"
 #include "platform/qt/widgets.h"
-#include "platform/runtime.h"
 #include "resources/pictures.h"
 
 #include <QCloseEvent>
@@ -18,11 +18,6 @@
 namespace tappaloo::platform::qt {
 
 namespace {
-
-QString to_qstring(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 Qt::Alignment to_qt(Alignment alignment)
 {
@@ -81,11 +76,6 @@ QPixmap natural_picture(const std::string& name)
 
 } // namespace
 
-int to_pixels(float twips)
-{
-    return static_cast<int>(std::lround(twips / Runtime::twips_per_pixel));
-}
-
 QRect to_pixels(const Rect& rect)
 {
     return { to_pixels(rect.left), to_pixels(rect.top), to_pixels(rect.width), to_pixels(rect.height) };
@@ -104,7 +94,6 @@ QColor system_colour(SystemColour colour)
 FormWindow::FormWindow(Form& form)
     : m_form(&form)
 {
-    TAPPALOO_ASSERT(!form.observer(), "a form is drawn by one renderer");
     setObjectName(to_qstring(form.name()));
     setFont(to_qfont(form.font().value_or(window_font())));
     apply_window_style();
@@ -116,7 +105,7 @@ FormWindow::FormWindow(Form& form)
     apply_form_geometry();
     for (Control* control : form.controls())
         apply_all(*control);
-    form.set_observer(this);
+    form.add_observer(*this);
     apply_focus();
 }
 
@@ -128,7 +117,7 @@ FormWindow::~FormWindow()
 void FormWindow::detach()
 {
     if (m_form)
-        m_form->set_observer(nullptr);
+        m_form->remove_observer(*this);
     m_form = nullptr;
     m_widgets.clear();
     m_controls.clear();

@@ -16,7 +16,7 @@
 namespace tappaloo::platform::qt {
 
 // Whole pixels at 96 dpi.
-int to_pixels(float twips);
+using platform::to_pixels;
 QRect to_pixels(const Rect& rect);
 
 // The fixed colours that the platform decides.

@@ -2,6 +2,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/qstring.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,13 +17,6 @@ namespace tappaloo::platform::qt {
 
 namespace {
 
-using Clock = TickSchedule::Clock;
-
-QString to_qstring(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QMessageBox::Icon to_qt(MessageStyle style)
 {
     switch (style) {
@@ -34,13 +28,25 @@ QMessageBox::Icon to_qt(MessageStyle style)
 }
 
 // The frame of the platform the windows were made for, until a window manager shows its own.
-constexpr QMargins classic_frame { 3, 22, 3, 3 };
+constexpr WindowMetrics classic = classic_window_metrics(BorderStyle::FixedSingle);
+constexpr QMargins classic_frame { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
 // A window keeps room for its caption bar's buttons.
-constexpr int smallest_outer_width = 112;
+constexpr int smallest_outer_width = classic.min_outer_width;
 
 } // namespace
 
+QtRuntime::Now QtRuntime::steady_clock()
+{
+    return [] { return TickSchedule::Clock::now(); };
+}
+
 QtRuntime::QtRuntime()
+    : QtRuntime(steady_clock())
+{
+}
+
+QtRuntime::QtRuntime(Now clock)
+    : m_now(std::move(clock))
 {
     TAPPALOO_ASSERT(QApplication::instance(), "the Qt runtime needs a QApplication");
     install_font_substitutes();
@@ -58,7 +64,7 @@ QtRuntime::QtRuntime()
     m_tick_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_tick_timer, &QTimer::timeout, &m_tick_timer, [this] {
         m_armed_for.reset();
-        deliver_ticks();
+        wake_up();
     });
     QObject::connect(qApp, &QApplication::focusChanged, &m_tick_timer, [](QWidget*, QWidget* now) {
         if (auto* window = now ? dynamic_cast<FormWindow*>(now->window()) : nullptr)
@@ -172,11 +178,7 @@ void QtRuntime::form_loaded(Form& form)
         return;
     TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
     m_windows[&form] = new FormWindow(form);
-    auto now = Clock::now();
-    for (Control* control : form.controls()) {
-        if (auto* timer = dynamic_cast<Timer*>(control); timer && timer->interval() > 0)
-            m_ticks.start(*timer, now);
-    }
+    m_ticks.start_form(form, now());
     arm_tick_timer();
 }
 
@@ -253,7 +255,7 @@ void QtRuntime::timer_changed(Timer& timer)
     if (timer.interval() == 0 || !timer.form().loaded())
         m_ticks.stop(timer);
     else
-        m_ticks.start(timer, Clock::now());
+        m_ticks.start(timer, now());
     arm_tick_timer();
 }
 
@@ -263,11 +265,11 @@ void QtRuntime::timer_destroyed(Timer& timer)
     arm_tick_timer();
 }
 
-void QtRuntime::deliver_ticks()
+void QtRuntime::wake_up()
 {
     if (m_ended)
         return;
-    m_ticks.deliver(Clock::now());
+    m_ticks.deliver(now());
     arm_tick_timer();
 }
 
@@ -281,9 +283,22 @@ void QtRuntime::arm_tick_timer()
     }
     if (m_armed_for == next && m_tick_timer.isActive())
         return;
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now());
     m_tick_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
     m_armed_for = next;
+}
+
+std::optional<TickSchedule::TimePoint> QtRuntime::wake_up_at() const
+{
+    if (!m_tick_timer.isActive())
+        return std::nullopt;
+    return m_armed_for;
+}
+
+void QtRuntime::clock_moved()
+{
+    m_armed_for.reset();
+    arm_tick_timer();
 }
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const

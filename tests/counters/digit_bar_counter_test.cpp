@@ -213,9 +213,9 @@ TEST_F(RowsTest, a_ripple_writes_each_place_in_turn)
 {
     set_values(time_attack, { 9, 9, 9, 9, 0 });
     WriteLog log;
-    form.set_observer(&log);
+    form.add_observer(log);
     time_attack.increment();
-    form.set_observer(nullptr);
+    form.remove_observer(log);
     EXPECT_EQ(log.writes, (std::vector<std::pair<std::string, float>> {
                               { "pgb_One2", 10 }, { "pgb_One2", 0 }, { "pgb_Ten2", 10 },
                               { "pgb_Ten2", 0 }, { "pgb_Hand2", 10 }, { "pgb_Hand2", 0 },
@@ -241,9 +241,9 @@ TEST_P(ResetTest, clears_every_place_in_the_row_order)
         start.push_back(counter.place(k).step());
     set_values(counter, start);
     WriteLog log;
-    form.set_observer(&log);
+    form.add_observer(log);
     counter.reset();
-    form.set_observer(nullptr);
+    form.remove_observer(log);
     std::vector<std::string> order;
     for (const auto& [name, value] : log.writes) {
         EXPECT_EQ(value, 0) << name;

@@ -223,7 +223,8 @@ TEST_F(AccessibilityTest, every_control_of_the_small_windows_is_read_with_its_ro
             ASSERT_TRUE(window && window->form());
             Form& form = *window->form();
             RealWindow small(runtime, form);
-            EXPECT_TRUE(wait_until([&] { return window->rect().contains(small.rect_in_window("Command1")); }));
+            pass_first_ticks(form);
+            EXPECT_TRUE(window->rect().contains(small.rect_in_window("Command1")));
             expect_every_control_readable(form, row.title);
             read = true;
             small.click("Command1");

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -78,7 +79,8 @@ protected:
             ran = true;
             during(*window, form);
             RealWindow version(runtime, form);
-            EXPECT_TRUE(wait_until([&] { return window->rect().contains(version.rect_in_window("Command1")); }));
+            pass_first_ticks(form);
+            EXPECT_TRUE(window->rect().contains(version.rect_in_window("Command1")));
             version.click("Command1");
         });
         ui.click("cmb_Ver");
@@ -167,7 +169,8 @@ TEST_F(HighDpiTest, the_version_window_stops_growing_at_its_scaled_size)
     qreal scale = requested_scale();
     with_version_window([&](qt::FormWindow& window, Form& form) {
         using windows::frm_Ver;
-        ASSERT_TRUE(wait_until([&] { return form.outer_height() > frm_Ver::height_limit; }));
+        pass_first_ticks(form);
+        ASSERT_GT(form.outer_height(), frm_Ver::height_limit);
         // One step of 100 twips past each limit at most, and a pixel for the rounding.
         EXPECT_GT(form.outer_width(), frm_Ver::width_limit);
         EXPECT_LE(form.outer_width(), frm_Ver::width_limit + 100 + Runtime::twips_per_pixel);
@@ -186,7 +189,8 @@ TEST_F(HighDpiTest, the_version_window_stops_growing_at_its_scaled_size)
             ++ticks;
             counting();
         };
-        EXPECT_TRUE(wait_until([&] { return ticks >= 3; }));
+        pass_time(std::chrono::milliseconds(3 * timer.interval()));
+        EXPECT_EQ(ticks, 3);
         timer.on_timer = counting;
         EXPECT_EQ(form.outer_width(), width);
         EXPECT_EQ(form.outer_height(), height);

@@ -79,13 +79,12 @@ HandlerWatch::HandlerWatch(app::frm_Main& main)
     wrap(c.cmb_Stop2.on_click, Page::Count, Event::Stop);
     wrap(c.cmb_Reset2.on_click, Page::Count, Event::Reset);
     wrap(c.Timer2.on_timer, Page::Count, Event::Tick);
-    main.set_observer(this);
+    main.add_observer(*this);
 }
 
 HandlerWatch::~HandlerWatch()
 {
-    if (m_main.observer() == this)
-        m_main.set_observer(nullptr);
+    m_main.remove_observer(*this);
 }
 
 void HandlerWatch::wrap(std::function<void()>& handler, Page page, Event event)

@@ -2,7 +2,8 @@
 // window opened and closed 1000 times each (by real clicks on their openers; closed in turn by a
 // real click on their button, by Enter, or by the close box) and 100 measurements played, half
 // time attacks to their record and half count attacks, most ended by STOP and some by the full
-// gauge, with their message boxes answered by a real click on OK. It ends with Quit. Run under
+// gauge, with their message boxes answered by a real click on OK. It ends with Quit. Its ticks
+// come on a fake clock through the runtime's real wake-up, so it waits for none. Run under
 // valgrind by leak_check.sh, and under LeakSanitizer in the sanitizer build; it checks no
 // behaviour of its own beyond what it needs to go on.
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -32,7 +34,8 @@ int from_environment(const char* name, int fallback)
 
 class LeakDriver {
 public:
-    platform::qt::QtRuntime runtime;
+    FakeClock clock;
+    platform::qt::QtRuntime runtime { clock.reader() };
     app::frm_Main main { runtime };
     RealWindow ui { runtime, main };
     int windows_opened = 0;
@@ -68,7 +71,7 @@ public:
                 break;
             case 1:
                 // The version window's button lies outside it until its first tick has grown it.
-                wait_until([&] { return window->rect().contains(shown.rect_in_window("Command1")); });
+                clock.pass_first_ticks(runtime, *window->form());
                 shown.click("Command1");
                 break;
             default:
@@ -116,8 +119,8 @@ public:
         for (int i = 0; i < 5; ++i)
             ui.click("cmb_Start2");
         if (to_the_end) {
-            // The gauge fills about six seconds after the first click, and its tick shows the
-            // record: it is answered from inside that box's event loop.
+            // The gauge fills six seconds after the first click, and its tick shows the record:
+            // it is answered from inside that box's event loop.
             int before = boxes;
             when_modal(
                 [this](QWidget& modal) {
@@ -127,7 +130,8 @@ public:
                     }
                 },
                 20000);
-            EXPECT_TRUE(wait_until([&] { return boxes > before; }, 20000)) << "the gauge did not fill";
+            clock.advance(runtime, std::chrono::milliseconds(6000));
+            EXPECT_GT(boxes, before) << "the gauge did not fill";
             process_events();
         } else {
             ui.click("cmb_Stop2");

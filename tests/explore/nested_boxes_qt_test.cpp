@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace tappaloo::qt_testing {
@@ -45,7 +46,8 @@ TEST_F(NestedBoxesInTheRealWindow, the_gauge_fills_while_the_time_attack_record_
                 press_ok(*over);
             },
             20000);
-        EXPECT_TRUE(wait_until([&] { return shown.size() == 2; }, 20000)) << "the gauge did not fill meanwhile";
+        pass_time(std::chrono::milliseconds(30 * 200));
+        EXPECT_EQ(shown.size(), 2u) << "the gauge did not fill meanwhile";
         press_ok(*record);
     });
     ui.click("Command6");

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -62,7 +63,8 @@ public:
     RealProgram(const RealProgram&) = delete;
     RealProgram& operator=(const RealProgram&) = delete;
 
-    platform::qt::QtRuntime runtime;
+    FakeClock clock;
+    platform::qt::QtRuntime runtime { clock.reader() };
     app::frm_Main main { runtime };
     RealWindow ui { runtime, main };
 
@@ -136,7 +138,8 @@ void start_stopwatch(RealProgram& p)
     EXPECT_EQ(p.main.time_page.Combo6.text(), "10");
     p.ui.click("Command7");
     p.ui.click("Command6");
-    EXPECT_TRUE(wait_until([&] { return p.main.time_page.pgb_None2.value() > 0; })) << "the stopwatch ticks";
+    p.clock.advance(p.runtime, std::chrono::milliseconds(60));
+    EXPECT_GT(p.main.time_page.pgb_None2.value(), 0) << "the stopwatch ticks";
 }
 
 void start_gauge(RealProgram& p)
@@ -145,7 +148,8 @@ void start_gauge(RealProgram& p)
     p.ui.type("Combo3", "200");
     p.ui.click("cmb_Setting2");
     p.ui.click("cmb_Start2");
-    EXPECT_TRUE(wait_until([&] { return p.main.count_page.Shape2.width() > 15; })) << "the gauge grows";
+    p.clock.advance(p.runtime, std::chrono::milliseconds(200));
+    EXPECT_GT(p.main.count_page.Shape2.width(), 15) << "the gauge grows";
 }
 
 struct Moment {

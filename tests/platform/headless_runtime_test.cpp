@@ -1,3 +1,6 @@
+// The headless runtime's own part: user actions under the toolkit's rules, recorded boxes and
+// modal windows, window sizes. The timers' rules are tick_rules_test.cpp's, for every back end.
+
 #include "platform/headless/headless_runtime.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +11,7 @@
 namespace tappaloo::platform::headless {
 namespace {
 
-// A small window with two buttons, one inside a frame, and two timers.
+// A small window with two buttons, one inside a frame, and a timer.
 struct TestForm : Form {
     explicit TestForm(Runtime& runtime)
         : Form("TestForm", runtime, Rect { 0, 0, 3000, 2000 })
@@ -18,7 +21,6 @@ struct TestForm : Form {
     CommandButton& inner = add<CommandButton>("inner", frame, Rect { 100, 100, 500, 300 });
     CommandButton& outer = add<CommandButton>("outer", *this, Rect { 100, 1200, 500, 300 });
     Timer& timer = add<Timer>("timer", *this);
-    Timer& other = add<Timer>("other", *this);
 };
 
 class HeadlessRuntimeTest : public testing::Test {
@@ -27,76 +29,7 @@ protected:
 
     HeadlessRuntime runtime;
     TestForm form { runtime };
-    std::vector<std::int64_t> ticks;
-
-    void record_ticks() { form.timer.on_timer = [this] { ticks.push_back(runtime.now()); }; }
 };
-
-TEST_F(HeadlessRuntimeTest, ticks_fall_at_start_plus_whole_intervals)
-{
-    record_ticks();
-    runtime.advance(5);
-    form.timer.set_interval(60);
-    runtime.advance(59);
-    EXPECT_TRUE(ticks.empty()) << "one millisecond before the first tick";
-    runtime.advance(1);
-    runtime.advance(300);
-    EXPECT_EQ(ticks, (std::vector<std::int64_t> { 65, 125, 185, 245, 305, 365 }));
-}
-
-TEST_F(HeadlessRuntimeTest, the_same_interval_again_keeps_the_phase)
-{
-    record_ticks();
-    form.timer.set_interval(60);
-    for (int i = 0; i < 12; ++i) {
-        runtime.advance(10);
-        form.timer.set_interval(60); // a click every 10 ms, faster than the interval
-    }
-    EXPECT_EQ(ticks, (std::vector<std::int64_t> { 60, 120 }));
-}
-
-TEST_F(HeadlessRuntimeTest, another_interval_restarts_the_wait_and_zero_stops)
-{
-    record_ticks();
-    form.timer.set_interval(60);
-    runtime.advance(50);
-    form.timer.set_interval(40);
-    runtime.advance(50);
-    EXPECT_EQ(ticks, (std::vector<std::int64_t> { 90 }));
-    form.timer.set_interval(0);
-    runtime.advance(1000);
-    EXPECT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(runtime.next_tick(form.timer), -1);
-}
-
-TEST_F(HeadlessRuntimeTest, a_long_advance_delivers_every_missed_tick_in_time_order)
-{
-    std::vector<std::string> order;
-    form.timer.on_timer = [&] { order.push_back("timer@" + std::to_string(runtime.now())); };
-    form.other.on_timer = [&] { order.push_back("other@" + std::to_string(runtime.now())); };
-    form.timer.set_interval(30);
-    form.other.set_interval(20);
-    runtime.advance(60);
-    EXPECT_EQ(order, (std::vector<std::string> { "other@20", "timer@30", "other@40", "timer@60", "other@60" }));
-}
-
-TEST_F(HeadlessRuntimeTest, a_handler_is_never_reentered_by_its_own_tick)
-{
-    int depth = 0;
-    int calls = 0;
-    form.timer.on_timer = [&] {
-        ++calls;
-        EXPECT_EQ(depth, 0);
-        if (calls == 1) {
-            ++depth;
-            runtime.advance(100); // like a message box held open while time passes
-            --depth;
-        }
-    };
-    form.timer.set_interval(10);
-    runtime.advance(10);
-    EXPECT_EQ(calls, 11) << "the ticks missed meanwhile come after the handler, one call each";
-}
 
 TEST_F(HeadlessRuntimeTest, only_an_enabled_shown_button_can_be_pressed)
 {
@@ -114,26 +47,21 @@ TEST_F(HeadlessRuntimeTest, only_an_enabled_shown_button_can_be_pressed)
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(HeadlessRuntimeTest, a_modal_window_blocks_its_owner_and_timers_go_on)
+// That timers go on meanwhile is a rule of every back end (tick_rules_test.cpp).
+TEST_F(HeadlessRuntimeTest, a_modal_window_blocks_its_owner)
 {
-    HeadlessRuntime& rt = runtime;
-    TestForm dialog { rt };
+    TestForm dialog { runtime };
     int owner_presses = 0;
-    int ticks_meanwhile = 0;
     form.outer.on_click = [&] { ++owner_presses; };
-    form.timer.on_timer = [&] { ++ticks_meanwhile; };
     dialog.outer.on_click = [&] { dialog.unload(); };
-    form.timer.set_interval(100);
     runtime.on_modal = [&](Form& shown) {
         EXPECT_EQ(&shown, &dialog);
         EXPECT_FALSE(runtime.click(form.outer));
-        runtime.advance(1000);
         EXPECT_TRUE(runtime.click(dialog.outer));
     };
     runtime.show_modal(dialog);
     EXPECT_FALSE(dialog.loaded());
     EXPECT_EQ(owner_presses, 0);
-    EXPECT_EQ(ticks_meanwhile, 10);
     EXPECT_TRUE(runtime.click(form.outer));
 }
 

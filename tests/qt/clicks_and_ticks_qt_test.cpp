@@ -1,18 +1,18 @@
-// Fast clicks and true ticks in the real window: a double click counts as two clicks, clicks
-// that arrive from outside at 1000 a second are all counted, and the stopwatch and the gauge
-// get every tick that has fallen due, also after the GUI thread was held up for half a second.
-// Real time only ever bounds a count here, generously: a slow machine delivers ticks late,
-// never fewer than are due once it gets round to them, and never one before it is due.
+// Fast clicks and true ticks in the real window: a double click counts as two clicks, the gauge
+// fills on the tick that is due however the clicks and a stall fall (on the fake clock), and one
+// real-time smoke test: clicks that arrive from outside at 1000 a second are all counted while
+// the stopwatch, on the steady clock, gets every tick that has fallen due, also after the GUI
+// thread was held up for half a second. Real time only ever bounds a count there, generously:
+// a slow machine delivers ticks late, never fewer than are due once it gets round to them, and
+// never one before it is due.
 
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/ticks_under_load.h"
 
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 namespace tappaloo::qt_testing {
@@ -27,6 +27,11 @@ using Clock = testing_support::TickClock;
 
 class ClicksAndTicksQtTest : public QtMainFixture {
 protected:
+    explicit ClicksAndTicksQtTest(Ticks ticks = Ticks::OnAFakeClock)
+        : QtMainFixture(ticks)
+    {
+    }
+
     QPoint centre_in_window(std::string_view name) { return ui.rect_in_window(name).center(); }
 
     long stopwatch_ticks() const { return testing_support::stopwatch_ticks(main.time_page); }
@@ -63,7 +68,46 @@ TEST_F(ClicksAndTicksQtTest, presses_within_the_double_click_time_each_count_as_
     EXPECT_FALSE(QApplication::activeModalWidget()) << "no record before the 20th click";
 }
 
-TEST_F(ClicksAndTicksQtTest, the_stopwatch_gets_every_tick_due_under_1000_clicks_a_second_and_after_a_blocked_gui_thread)
+// On the fake clock: every click assigns the gauge's interval again, which keeps its phase, and
+// the ticks missed while the program was held up come at once, none of them early.
+TEST_F(ClicksAndTicksQtTest, the_gauge_with_10_fills_on_its_599th_tick_with_clicks_and_a_stall_on_the_way)
+{
+    ui.click_tab("SSTab1", 1);
+    choose(main.count_page.Combo3, "10");
+    ui.click("cmb_Setting2");
+    long due_at_fill = -1;
+    when_modal([&](QWidget& box) {
+        due_at_fill = static_cast<long>(clock.elapsed().count()) / 10;
+        press_ok(dynamic_cast<QMessageBox&>(box));
+    });
+    float start_width = main.count_page.Shape2.width();
+    ui.click("cmb_Start2");
+    long clicks = 1;
+    for (int i = 0; i < 50; ++i) {
+        pass_time(std::chrono::milliseconds(7));
+        ui.click("cmb_Start2");
+        ++clicks;
+    }
+    clock.stall(runtime, std::chrono::milliseconds(500));
+    EXPECT_EQ(main.count_page.Shape2.width(), start_width + 10 * 85) << "the 85 ticks due by 850 ms, 50 of them at once";
+    ui.click("cmb_Start2");
+    ++clicks;
+    pass_time(std::chrono::milliseconds(6000));
+    EXPECT_EQ(due_at_fill, 599) << "full on the tick due at 5990 ms";
+    EXPECT_EQ(main.count_page.Shape2.width(), 5950);
+    EXPECT_EQ(count_attack_total(), clicks) << "every click before the gauge filled was counted";
+}
+
+// The one real-time test of the runtime's ticks: the real program on the steady clock under load.
+class RealTimeSmokeTest : public ClicksAndTicksQtTest {
+protected:
+    RealTimeSmokeTest()
+        : ClicksAndTicksQtTest(Ticks::InRealTime)
+    {
+    }
+};
+
+TEST_F(RealTimeSmokeTest, the_stopwatch_gets_every_tick_due_under_1000_clicks_a_second_and_after_a_blocked_gui_thread)
 {
     choose(main.time_page.Combo6, "10000");
     ui.click("Command7");
@@ -85,35 +129,6 @@ TEST_F(ClicksAndTicksQtTest, the_stopwatch_gets_every_tick_due_under_1000_clicks
     EXPECT_GE(counted, 50);
     EXPECT_EQ(count_attack_total(), sent) << "every click that arrived was counted";
     EXPECT_GE(sent, 1000);
-}
-
-TEST_F(ClicksAndTicksQtTest, the_gauge_with_10_fills_on_its_599th_tick_when_that_tick_is_due_under_clicks_and_a_blocked_gui_thread)
-{
-    ui.click_tab("SSTab1", 1);
-    choose(main.count_page.Combo3, "10");
-    ui.click("cmb_Setting2");
-    long due_at_fill = -1;
-    Clock::time_point started_at;
-    when_modal(
-        [&](QWidget& box) {
-            due_at_fill = ticks_due(started_at, 10);
-            press_ok(dynamic_cast<QMessageBox&>(box));
-        },
-        20000);
-    std::unique_ptr<ClickSource> clicks;
-    // The first click starts the gauge; the rest arrive from outside until the gauge is full.
-    QTimer::singleShot(0, qApp, [&] { clicks = std::make_unique<ClickSource>(*ui.window()->windowHandle(), centre_in_window("cmb_Start2")); });
-    block_the_gui_thread_once_after(std::chrono::milliseconds(2000));
-    started_at = Clock::now();
-    ui.click("cmb_Start2");
-    ASSERT_TRUE(wait_until([&] { return due_at_fill >= 0; }, 20000));
-    long sent = clicks ? clicks->stop() : 0;
-    process_events();
-    EXPECT_GE(due_at_fill, 599) << "the gauge is never full before its 599th tick is due";
-    EXPECT_LE(due_at_fill, 599 + 25) << "the ticks missed while the GUI thread was held up are delivered at once";
-    EXPECT_EQ(main.count_page.Shape2.width(), 5950);
-    EXPECT_GE(count_attack_total(), 1000) << "the clicks before the gauge filled were counted";
-    EXPECT_LE(count_attack_total(), sent + 1);
 }
 
 } // namespace

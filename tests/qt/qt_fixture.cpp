@@ -11,11 +11,68 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace tappaloo::qt_testing {
 
 using namespace platform;
+
+std::chrono::milliseconds FakeClock::elapsed() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_now - m_start);
+}
+
+void FakeClock::advance(qt::QtRuntime& runtime, std::chrono::milliseconds span)
+{
+    TimePoint target = m_now + span;
+    for (;;) {
+        // Armed afresh from the schedule: inside a handler, its own timer is left out.
+        runtime.clock_moved();
+        auto due = runtime.wake_up_at();
+        // A nested advance may have moved the clock past this one's target: ticks due by now
+        // are overdue either way.
+        if (!due || *due > std::max(target, m_now))
+            break;
+        m_now = std::max(m_now, *due);
+        if (!deliver_due(runtime))
+            break;
+    }
+    m_now = std::max(m_now, target);
+    runtime.clock_moved();
+    // A wake-up before the next tick is due delivers nothing.
+    runtime.wake_up();
+}
+
+void FakeClock::stall(qt::QtRuntime& runtime, std::chrono::milliseconds span)
+{
+    m_now += span;
+    deliver_due(runtime);
+}
+
+void FakeClock::pass_first_ticks(qt::QtRuntime& runtime, const Form& form)
+{
+    int longest = 0;
+    for (const Timer* timer : form.timers())
+        longest = std::max(longest, timer->interval());
+    advance(runtime, std::chrono::milliseconds(longest));
+    process_events();
+}
+
+// The runtime's wake-up, armed at once for a tick that is due, delivers it from the event loop.
+bool FakeClock::deliver_due(qt::QtRuntime& runtime)
+{
+    runtime.clock_moved();
+    for (int round = 0; round < 1000; ++round) {
+        auto due = runtime.wake_up_at();
+        if (!due || *due > m_now)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ADD_FAILURE() << "the runtime's wake-up did not deliver the ticks that were due";
+    return false;
+}
 
 RealWindow::RealWindow(qt::QtRuntime& runtime, const Form& form)
     : m_runtime(runtime)
@@ -275,7 +332,8 @@ void process_events()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-QtMainFixture::QtMainFixture()
+QtMainFixture::QtMainFixture(Ticks ticks)
+    : runtime(ticks == Ticks::OnAFakeClock ? clock.reader() : qt::QtRuntime::steady_clock())
 {
     runtime.start(main);
     qt::FormWindow* shown = runtime.window(main);

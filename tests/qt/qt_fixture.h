@@ -32,10 +32,51 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
 namespace tappaloo::qt_testing {
+
+// The Qt runtime's clock in a test's hands: time passes only when the test says so, and the
+// runtime's own wake-up (its one QTimer, armed for the next due tick) delivers the ticks. Tests
+// see ticks this way and never wait for them in real time.
+//
+//   FakeClock clock;
+//   platform::qt::QtRuntime runtime { clock.reader() };
+//   clock.advance(runtime, std::chrono::milliseconds(600)); // ten stopwatch ticks
+class FakeClock {
+public:
+    using TimePoint = platform::TickSchedule::TimePoint;
+
+    // What the runtime reads as its clock; the clock must outlive the runtime.
+    platform::qt::QtRuntime::Now reader()
+    {
+        return [this] { return m_now; };
+    }
+    TimePoint now() const { return m_now; }
+    TimePoint start() const { return m_start; }
+    // The time passed since the clock was made.
+    std::chrono::milliseconds elapsed() const;
+
+    // Time passes with the program idle: each tick is delivered when it falls due, with the
+    // clock reading its due time, and the runtime is woken once more at the end, so that a tick
+    // delivered too early shows. Called inside a handler (a box held open), the ticks of the
+    // other timers come meanwhile.
+    void advance(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+    // The program was held up for span (a long handler, a slow machine): the ticks missed
+    // meanwhile all come at once when it gets back.
+    void stall(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+    // The time to the first tick of each of the form's running timers (the version window
+    // grows on its first), and the events that follow.
+    void pass_first_ticks(platform::qt::QtRuntime& runtime, const platform::Form& form);
+
+private:
+    bool deliver_due(platform::qt::QtRuntime& runtime);
+
+    TimePoint m_start = TimePoint {} + std::chrono::hours(1);
+    TimePoint m_now = m_start;
+};
 
 // Finds and drives the widgets of one form's window by the names of its controls.
 class RealWindow {
@@ -134,11 +175,21 @@ inline bool expect_text_unclipped(QWidget& widget)
 }
 
 // The main window on the Qt runtime, loaded and shown offscreen as at start-up, with the focus
-// where the window opens with it.
+// where the window opens with it. Its ticks come on a fake clock, as the test passes the time;
+// only the one real-time smoke test runs on the steady clock.
 class QtMainFixture : public ::testing::Test {
 protected:
-    QtMainFixture();
+    enum class Ticks {
+        OnAFakeClock,
+        InRealTime,
+    };
+    explicit QtMainFixture(Ticks ticks = Ticks::OnAFakeClock);
 
+    // Time passes with the program idle, every tick delivered when it falls due.
+    void pass_time(std::chrono::milliseconds span) { clock.advance(runtime, span); }
+    void pass_first_ticks(const platform::Form& form) { clock.pass_first_ticks(runtime, form); }
+
+    FakeClock clock;
     platform::qt::QtRuntime runtime;
     app::frm_Main main { runtime };
     RealWindow ui { runtime, main };

@@ -6,28 +6,15 @@
 #include <QTimer>
 
 #include <chrono>
-#include <thread>
 
 namespace tappaloo::qt_testing {
 namespace {
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// Real time is only ever a lower or upper bound on a count here: a slow machine delivers ticks
-// late, never fewer than are due once it gets round to them, and never more than have fallen due.
-int ticks_due(Clock::time_point since, int interval_ms)
-{
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
-    return static_cast<int>(elapsed.count() / interval_ms);
-}
-
-// The GUI thread busy with something else, as a long handler or a slow machine would keep it.
-void block_the_gui_thread(std::chrono::milliseconds how_long)
-{
-    std::this_thread::sleep_for(how_long);
-}
-
+// The timers' rules are tick_rules_test.cpp's, for every back end; here is how the Qt runtime
+// wires its schedule to Qt, and its windows and boxes.
 class QtRuntimeTest : public testing::Test {
 protected:
     QtRuntimeTest()
@@ -36,128 +23,41 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(ui.window()));
     }
 
-    qt::QtRuntime runtime;
+    FakeClock clock;
+    qt::QtRuntime runtime { clock.reader() };
     EveryKindForm form { runtime };
     RealWindow ui { runtime, form };
-    int ticks = 0;
 };
 
-TEST_F(QtRuntimeTest, an_idle_program_waits_for_no_tick)
+// One Qt timer, armed for the schedule's next due tick with the wait that is left to it, and
+// not armed at all while no timer runs: an idle program has no wake-ups of ours.
+TEST_F(QtRuntimeTest, its_one_wake_up_is_armed_for_the_next_due_tick_and_for_none_while_idle)
 {
     EXPECT_FALSE(runtime.waiting_for_tick());
     form.timer.set_interval(1000);
-    EXPECT_TRUE(runtime.waiting_for_tick());
-    form.timer.set_interval(0);
-    EXPECT_FALSE(runtime.waiting_for_tick());
-}
-
-TEST_F(QtRuntimeTest, ticks_missed_while_the_gui_thread_was_busy_are_all_delivered)
-{
-    form.timer.on_timer = [&] { ++ticks; };
-    auto started = Clock::now();
-    form.timer.set_interval(20);
-    block_the_gui_thread(std::chrono::milliseconds(300));
-    int due = ticks_due(started, 20);
-    process_events();
-    EXPECT_GE(ticks, due - 1) << "one handler call for each tick that fell due, at once";
-    EXPECT_GE(ticks, 14);
-    EXPECT_LE(ticks, ticks_due(started, 20)) << "never a tick before it is due";
-}
-
-TEST_F(QtRuntimeTest, the_same_interval_assigned_again_and_again_keeps_the_phase)
-{
-    form.timer.on_timer = [&] { ++ticks; };
-    auto started = Clock::now();
-    form.timer.set_interval(50);
-    // Faster than the interval, like a player clicking: restarting the wait would starve it.
-    while (ticks_due(started, 50) < 8) {
-        QTest::qWait(5);
-        form.timer.set_interval(50);
-    }
-    process_events();
-    EXPECT_GE(ticks, 7);
-    EXPECT_LE(ticks, ticks_due(started, 50));
-}
-
-TEST_F(QtRuntimeTest, another_interval_restarts_and_zero_stops)
-{
-    form.timer.on_timer = [&] { ++ticks; };
-    form.timer.set_interval(10);
-    ASSERT_TRUE(wait_until([&] { return ticks >= 3; }));
-    form.timer.set_interval(0);
-    int stopped_at = ticks;
-    QTest::qWait(50);
-    EXPECT_EQ(ticks, stopped_at);
-    form.timer.set_interval(15);
-    EXPECT_TRUE(wait_until([&] { return ticks >= stopped_at + 3; }));
-}
-
-TEST_F(QtRuntimeTest, a_handler_is_not_reentered_by_its_own_tick_and_gets_the_missed_ticks_after)
-{
-    int depth = 0;
-    int max_depth = 0;
-    auto started = Clock::now();
-    form.timer.on_timer = [&] {
-        max_depth = std::max(max_depth, ++depth);
-        if (++ticks == 1) {
-            when_modal([&](QWidget& box) {
-                QTest::qWait(200);
-                press_ok(dynamic_cast<QMessageBox&>(box));
-            });
-            runtime.message_box("held open", MessageStyle::Plain);
-        }
-        --depth;
-    };
-    form.timer.set_interval(20);
-    ASSERT_TRUE(wait_until([&] { return ticks >= 2; }));
-    int due = ticks_due(started, 20);
-    process_events();
-    EXPECT_EQ(max_depth, 1);
-    EXPECT_GE(ticks, due - 1) << "the ticks that fell due while the box was open come after it";
-    EXPECT_GE(ticks, 10);
-}
-
-TEST_F(QtRuntimeTest, timers_run_on_inside_a_message_box_and_a_modal_window)
-{
-    form.timer.on_timer = [&] { ++ticks; };
-    form.timer.set_interval(10);
-    int during_box = 0;
-    when_modal([&](QWidget& box) {
-        int before = ticks;
-        EXPECT_TRUE(wait_until([&] { return ticks >= before + 3; }));
-        during_box = ticks - before;
-        press_ok(dynamic_cast<QMessageBox&>(box));
-    });
-    runtime.message_box("tick on", MessageStyle::Plain);
-    EXPECT_GE(during_box, 3);
+    ASSERT_TRUE(runtime.waiting_for_tick());
+    EXPECT_EQ(runtime.wake_up_at(), clock.start() + 1000ms);
+    EXPECT_EQ(runtime.wake_up_wait(), 1000ms);
 
     DialogForm dialog(runtime);
-    int during_modal = 0;
-    when_modal([&](QWidget&) {
-        int before = ticks;
-        EXPECT_TRUE(wait_until([&] { return ticks >= before + 3; }));
-        during_modal = ticks - before;
-        RealWindow(runtime, dialog).click("ok");
-    });
-    runtime.show_modal(dialog);
-    EXPECT_GE(during_modal, 3);
-}
+    dialog.timer.set_interval(300);
+    dialog.load();
+    EXPECT_EQ(runtime.wake_up_at(), clock.start() + 300ms) << "the earlier of two timers";
+    clock.advance(runtime, 100ms);
+    EXPECT_EQ(runtime.wake_up_wait(), 200ms) << "armed afresh from the clock";
+    dialog.unload();
+    EXPECT_EQ(runtime.wake_up_at(), clock.start() + 1000ms);
+    EXPECT_EQ(runtime.wake_up_wait(), 900ms);
 
-TEST_F(QtRuntimeTest, a_timer_of_a_loaded_form_starts_with_it_and_stops_when_it_is_unloaded)
-{
-    DialogForm dialog(runtime);
-    dialog.timer.set_interval(10);
-    dialog.timer.on_timer = [&] { ++ticks; };
-    EXPECT_FALSE(runtime.waiting_for_tick()) << "not before the form is loaded";
-    when_modal([&](QWidget&) {
-        EXPECT_TRUE(wait_until([&] { return ticks >= 2; }));
-        RealWindow(runtime, dialog).click("ok");
-    });
-    runtime.show_modal(dialog);
-    int at_unload = ticks;
-    QTest::qWait(50);
-    EXPECT_EQ(ticks, at_unload);
+    int ticks = 0;
+    form.timer.on_timer = [&] { ++ticks; };
+    clock.advance(runtime, 900ms);
+    EXPECT_EQ(ticks, 1) << "delivered by the wake-up when it fell due";
+    EXPECT_EQ(runtime.wake_up_at(), clock.start() + 2000ms);
+
+    form.timer.set_interval(0);
     EXPECT_FALSE(runtime.waiting_for_tick());
+    EXPECT_FALSE(runtime.wake_up_at());
 }
 
 struct BoxRow {
@@ -240,7 +140,8 @@ TEST_F(QtRuntimeTest, enter_presses_the_focused_button_of_a_modal_window)
 // run() on a form of its own, acting from inside the event loop.
 class QtRunTest : public testing::Test {
 protected:
-    qt::QtRuntime runtime;
+    FakeClock clock;
+    qt::QtRuntime runtime { clock.reader() };
     EveryKindForm form { runtime };
     RealWindow ui { runtime, form };
 };
@@ -280,7 +181,10 @@ TEST_F(QtRunTest, unloading_the_start_up_window_two_loops_down_ends_the_program_
         form.timer.set_interval(5);
         when_modal([&](QWidget&) {
             // A timer's tick unloads the start-up window while a box is open over the dialog.
-            when_modal([&](QWidget&) { end_now = true; });
+            when_modal([&](QWidget&) {
+                end_now = true;
+                clock.advance(runtime, 5ms);
+            });
             RealWindow(runtime, dialog).click("ok");
         });
         ui.click("outer");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace tappaloo::qt_testing {
@@ -33,7 +34,7 @@ TEST_F(TimeAttackQtTest, a_target_of_10_played_by_real_clicks_ends_in_the_record
     for (int n = 1; n <= 9; ++n) {
         ui.click("Command6");
         ASSERT_EQ(ui.label("Label14")->text().toStdString(), std::to_string(10 - n)) << "click " << n;
-        QTest::qWait(20); // the stopwatch ticks between the clicks
+        pass_time(std::chrono::milliseconds(20)); // the stopwatch ticks between the clicks
     }
     EXPECT_EQ(state(), time_attack::PageState::Running);
     EXPECT_FALSE(ui.button("Command7")->isEnabled());

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -51,7 +52,8 @@ protected:
     void click_button(qt::FormWindow& window, Form& form)
     {
         RealWindow real(runtime, form);
-        EXPECT_TRUE(wait_until([&] { return window.rect().contains(real.rect_in_window("Command1")); }));
+        pass_first_ticks(form);
+        EXPECT_TRUE(window.rect().contains(real.rect_in_window("Command1")));
         real.click("Command1");
     }
 
@@ -185,7 +187,8 @@ TEST_P(EachWindow, NoTextIsClipped)
 {
     open(GetParam(), [&](qt::FormWindow& window, Form& form) {
         if (GetParam() == Opener::Version) {
-            EXPECT_TRUE(wait_until([&] { return form.outer_height() > windows::frm_Ver::height_limit; }));
+            pass_first_ticks(form);
+            EXPECT_GT(form.outer_height(), windows::frm_Ver::height_limit);
         }
         expect_no_text_clipped(window, form);
     });
@@ -238,7 +241,8 @@ TEST_F(VersionQtTest, GrowsOnItsFirstTickAtItsFixedPlaceAndShowsTheIcon)
         RealWindow ui_ver(runtime, form);
         EXPECT_EQ(window.windowType(), Qt::Dialog);
         EXPECT_TRUE(shows_nothing(window.windowIcon())) << "no icon in the caption";
-        EXPECT_TRUE(wait_until([&] { return form.outer_height() > windows::frm_Ver::height_limit; }));
+        pass_first_ticks(form);
+        EXPECT_GT(form.outer_height(), windows::frm_Ver::height_limit);
         EXPECT_GT(form.outer_width(), windows::frm_Ver::width_limit);
         process_events();
         EXPECT_EQ(window.geometry().topLeft(), QPoint(173, 197)) << "2595, 2955 twips";

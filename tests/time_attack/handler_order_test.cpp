@@ -64,9 +64,9 @@ TEST_P(HandlerOrderTest, writes_the_controls_in_order)
     runtime.on_message = [&](const platform::headless::Message& message) {
         log.writes.push_back("message " + message.text);
     };
-    main.set_observer(&log);
+    main.add_observer(log);
     c.action(*this);
-    main.set_observer(nullptr);
+    main.remove_observer(log);
     EXPECT_EQ(log.writes, c.writes);
 }
 

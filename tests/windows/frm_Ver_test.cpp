@@ -148,9 +148,9 @@ public:
     explicit SizeRecorder(frm_Ver& ver)
         : m_ver(ver)
     {
-        ver.set_observer(this);
+        ver.add_observer(*this);
     }
-    ~SizeRecorder() override { m_ver.set_observer(nullptr); }
+    ~SizeRecorder() override { m_ver.remove_observer(*this); }
 
     std::vector<Size> sizes;
 

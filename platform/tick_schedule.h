@@ -1,8 +1,10 @@
 #pragma once
 
-// The timers' own schedule on a monotonic clock. A running timer's ticks fall due at
-// start + k × interval; a tick that is late is still delivered, one handler call each, so that
-// a timer's tick count follows the elapsed time and never drifts by accumulated lateness.
+// The timers' one schedule, which every back end owns and feeds with its time: the headless
+// back end from its virtual clock, the Qt back end from a monotonic clock. A running timer's
+// ticks fall due at start + k × interval; a tick that is late is still delivered, one handler
+// call each, so that a timer's tick count follows the elapsed time and never drifts by
+// accumulated lateness. A back end only wakes up for next_due() and calls deliver().
 
 #include "platform/control.h"
 
@@ -11,7 +13,7 @@
 #include <map>
 #include <optional>
 
-namespace tappaloo::platform::qt {
+namespace tappaloo::platform {
 
 class TickSchedule {
 public:
@@ -20,6 +22,8 @@ public:
 
     // (Re)starts the wait: the first tick falls due one interval after now.
     void start(Timer& timer, TimePoint now);
+    // Starts every running timer of a form that has just been loaded, in its definition order.
+    void start_form(const Form& form, TimePoint now);
     void stop(const Timer& timer);
     void stop_form(const Form& form);
     void clear();
@@ -49,4 +53,4 @@ private:
     std::uint64_t m_started = 0;
 };
 
-} // namespace tappaloo::platform::qt
+} // namespace tappaloo::platform

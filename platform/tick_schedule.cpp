@@ -1,12 +1,20 @@
-#include "platform/qt/tick_schedule.h"
+#include "platform/tick_schedule.h"
 
 #include "platform/form.h"
 
-namespace tappaloo::platform::qt {
+namespace tappaloo::platform {
 
 void TickSchedule::start(Timer& timer, TimePoint now)
 {
     m_entries[&timer] = { now + std::chrono::milliseconds(timer.interval()), m_started++ };
+}
+
+void TickSchedule::start_form(const Form& form, TimePoint now)
+{
+    for (Timer* timer : form.timers()) {
+        if (timer->interval() > 0)
+            start(*timer, now);
+    }
 }
 
 void TickSchedule::stop(const Timer& timer)
@@ -74,4 +82,4 @@ int TickSchedule::deliver(TimePoint now)
     return calls;
 }
 
-} // namespace tappaloo::platform::qt
+} // namespace tappaloo::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+// Fonts: the window font's face, found among the installed families, and the GDI fonts that
+// controls are drawn with, at the DPI of their window.
+
+#include "platform/geometry.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace tappaloo::platform::win32 {
+
+// The window font: 9 pt in the Japanese face that the windows were laid out for.
+Font window_font();
+
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // The face the window font is drawn in: "ＭＳ Ｐゴシック" where it is installed, else
+    // Yu Gothic UI, else Meiryo UI, else any installed face with Japanese characters, else the
+    // system's message font.
+    const std::wstring& japanese_face() const { return m_japanese_face; }
+
+    // The font for a control at a DPI, kept until the end: points × 4/3 pixels at 96 dpi, scaled
+    // by dpi ÷ 96, as the Qt back end sizes its fonts. The face that the windows name for their
+    // Japanese texts, and any face not installed, become japanese_face().
+    HFONT get(const Font& font, unsigned dpi);
+
+    // The pixel height of a font's em box at a DPI.
+    static int pixel_size(const Font& font, unsigned dpi);
+
+private:
+    bool installed(const std::wstring& face) const;
+
+    std::wstring m_japanese_face;
+    std::map<std::wstring, bool> m_installed;
+    std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> m_fonts;
+};
+
+} // namespace tappaloo::platform::win32

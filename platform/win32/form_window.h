@@ -1,0 +1,124 @@
+#pragma once
+
+// The one generic renderer on Win32: a top-level window for any form, with a child window for
+// every control (the common controls, and windows of our own for tab pages, shapes and lines),
+// placed at twips ÷ 15 pixels scaled by the window's DPI ÷ 96, and kept in step with the
+// controls both ways. The controls are authoritative: a change that does not come from the
+// player through a usable control (another program's WM_SETTEXT or CB_SETCURSEL into a locked
+// field) is refused. It knows the control kinds, never a particular window.
+
+#include "platform/form.h"
+#include "platform/host.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tappaloo::platform::win32 {
+
+class Win32Runtime;
+
+class FormWindow final : private ControlObserver {
+public:
+    static constexpr const wchar_t* form_class = L"TappalooForm";
+    static constexpr const wchar_t* page_class = L"TappalooPage";
+    static constexpr const wchar_t* graphic_class = L"TappalooGraphic";
+    // Registers the window classes of our own.
+    static void register_classes(HINSTANCE instance);
+
+    // Creates the window and its controls hidden, as the controls are, and observes the form.
+    FormWindow(Form& form, Win32Runtime& runtime, HWND owner);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    Form* form() const { return m_form; }
+    // Hides the window and lets go of the form; nothing of the form is touched again.
+    void detach();
+    // Whether one of the window's procedures is running, which keeps it from being destroyed.
+    bool busy() const { return m_depth > 0; }
+
+    HWND hwnd() const { return m_hwnd; }
+    // The window that draws a control; nullptr for one drawn without (a timer).
+    HWND widget(const Control& control) const;
+    Control* control(HWND hwnd) const;
+
+    // Sets the owner, places the window (a fixed start puts the client area at the form's left
+    // and top on the screen), shows it, activates it and focuses the form's focused control.
+    void present(HWND owner);
+    // Whether the player can use the window now: no modal window or message box above it.
+    bool accepts_input() const;
+    // The frame around the client area in pixels at 96 dpi, for the form's border style.
+    WindowMetrics frame_metrics() const;
+    unsigned dpi() const { return m_dpi; }
+
+    // Keys before the window's dialog navigation: Enter presses the focused button on every
+    // key press, auto-repeat included. Returns whether the message was used.
+    bool pre_translate(MSG& message);
+
+private:
+    struct Item {
+        Control* control = nullptr;
+        HWND hwnd = nullptr;
+        HWND container = nullptr; // the window the item's window is a child of
+        WNDPROC original = nullptr;
+        HWND edit = nullptr; // an editable combo box's edit field
+        WNDPROC edit_original = nullptr;
+    };
+
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+    LRESULT container_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT graphic_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT item_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT edit_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    void command(HWND from, WORD code);
+    LRESULT notify(const NMHDR& header);
+    LRESULT static_colours(HDC dc, HWND from);
+    bool draw_label(const DRAWITEMSTRUCT& draw);
+
+    void control_changed(Control& control, Property property) override;
+
+    DWORD window_style() const;
+    DWORD window_ex_style() const;
+    void create(Control& control);
+    HWND container_of(const Control& control) const;
+    void subclass(Item& item);
+    void order_children();
+    void place_pages();
+    RECT pixel_rect(const Control& control) const;
+    RECT fit_label(const Label& label, HWND hwnd, RECT place) const;
+    int scaled(int pixels) const;
+    void apply_all(Control& control);
+    void apply_form_geometry();
+    void apply_geometry(Control& control);
+    void apply_caption(Control& control);
+    void apply_shown(Control& control);
+    void apply_enabled(Control& control);
+    void apply_value(Control& control);
+    void apply_text(Control& control);
+    void apply_tabs(Control& control);
+    void apply_font(Control& control);
+    void apply_focus();
+    void apply_dpi(unsigned dpi, const RECT* suggested);
+    bool usable(const Control& control) const;
+    // The player's change in a combo box reaches its control.
+    void take_combo(Item& item, bool picked = false);
+    Item* item(HWND hwnd);
+    Item* item(const Control& control);
+
+    Form* m_form;
+    Win32Runtime& m_runtime;
+    HWND m_hwnd = nullptr;
+    unsigned m_dpi = 96;
+    std::map<const Control*, Item> m_items;
+    std::map<HWND, Control*> m_by_hwnd;
+    std::map<const Control*, HWND> m_pages; // a tab page's container window
+    int m_depth = 0;
+    bool m_syncing = false; // windows being set from controls: not the player's, not a stranger's
+};
+
+} // namespace tappaloo::platform::win32

@@ -1,0 +1,359 @@
+#include "platform/win32/win32_runtime.h"
+
+#include "platform/win32/form_window.h"
+#include "platform/win32/text.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+
+namespace tappaloo::platform::win32 {
+
+WindowMetrics frame_metrics_for(BorderStyle border, unsigned dpi);
+
+namespace {
+
+constexpr const wchar_t* runtime_class = L"TappalooRuntime";
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, from Windows 10 version 1803 on.
+constexpr DWORD high_resolution_timer_flag = 0x00000002;
+constexpr UINT_PTR foreign_loop_timer = 1;
+
+UINT icon_for(MessageStyle style)
+{
+    switch (style) {
+    case MessageStyle::Plain: return 0;
+    case MessageStyle::Exclamation: return MB_ICONEXCLAMATION;
+    case MessageStyle::Critical: return MB_ICONHAND;
+    }
+    return 0;
+}
+
+} // namespace
+
+Win32Runtime::Win32Runtime(HINSTANCE instance)
+    : m_instance(instance)
+{
+    INITCOMMONCONTROLSEX controls { sizeof controls, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES };
+    InitCommonControlsEx(&controls);
+    FormWindow::register_classes(instance);
+
+    WNDCLASSEXW runtime_window {};
+    runtime_window.cbSize = sizeof runtime_window;
+    runtime_window.lpfnWndProc = message_window_proc;
+    runtime_window.hInstance = instance;
+    runtime_window.lpszClassName = runtime_class;
+    RegisterClassExW(&runtime_window);
+    m_message_window = CreateWindowExW(0, runtime_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    SetWindowLongPtrW(m_message_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    // The system's timers tick at 15.6 ms by default, too coarse for a 10 ms gauge: a
+    // high-resolution waitable timer keeps true time where Windows has one.
+    m_tick_timer = CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer_flag, TIMER_ALL_ACCESS);
+    m_high_resolution = m_tick_timer != nullptr;
+    if (!m_tick_timer)
+        m_tick_timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    TAPPALOO_ASSERT(m_tick_timer, "Windows makes a waitable timer");
+}
+
+Win32Runtime::~Win32Runtime()
+{
+    m_ticks.clear();
+    raise_timer_resolution(false);
+    m_windows.clear();
+    m_dropped.clear();
+    if (m_message_window)
+        DestroyWindow(m_message_window);
+    if (m_tick_timer)
+        CloseHandle(m_tick_timer);
+}
+
+int Win32Runtime::run(Form& main)
+{
+    TAPPALOO_ASSERT(!m_main && !m_ended, "a runtime starts one program");
+    m_main = &main;
+    main.load();
+    if (m_ended || !main.loaded())
+        return 0;
+    if (FormWindow* shown = window(main))
+        shown->present(nullptr);
+    bool never = false;
+    run_until(never);
+    destroy_dropped();
+    return 0;
+}
+
+FormWindow* Win32Runtime::window(const Form& form) const
+{
+    auto it = m_windows.find(&form);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+HWND Win32Runtime::top_window() const
+{
+    for (auto it = m_modal_loops.rbegin(); it != m_modal_loops.rend(); ++it) {
+        if (!(*it)->form)
+            continue;
+        if (FormWindow* shown = window(*(*it)->form); shown && IsWindowVisible(shown->hwnd()))
+            return shown->hwnd();
+    }
+    FormWindow* main = m_main ? window(*m_main) : nullptr;
+    return main ? main->hwnd() : nullptr;
+}
+
+void Win32Runtime::run_until(const bool& done)
+{
+    while (!done && !m_ended) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                end();
+                break;
+            }
+            dispatch(message);
+            destroy_dropped();
+            // A stream of input never holds up a due tick.
+            if (WaitForSingleObject(m_tick_timer, 0) == WAIT_OBJECT_0)
+                deliver_ticks();
+            continue;
+        }
+        if (MsgWaitForMultipleObjectsEx(1, &m_tick_timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
+            deliver_ticks();
+    }
+}
+
+void Win32Runtime::dispatch(MSG& message)
+{
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    for (auto& [form, shown] : m_windows) {
+        if (root && shown->hwnd() == root) {
+            if (shown->pre_translate(message))
+                return;
+            // Tab and Shift+Tab walk the tab stops, which lie in the z-order in the form's focus
+            // order; Enter and Esc become IDOK and IDCANCEL, which the windows ignore.
+            if (IsDialogMessageW(root, &message))
+                return;
+            break;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Win32Runtime::message_box(std::string_view text, MessageStyle style)
+{
+    if (m_ended)
+        return;
+    HWND owner = top_window();
+    UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
+    foreign_loop_began();
+    MessageBoxW(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
+    foreign_loop_ended();
+}
+
+void Win32Runtime::show_modal(Form& form)
+{
+    if (m_ended)
+        return;
+    if (!form.loaded())
+        form.load();
+    FormWindow* shown = window(form);
+    if (m_ended || !form.loaded() || !shown)
+        return;
+    HWND owner = top_window();
+    ModalLoop modal { &form, owner };
+    m_modal_loops.push_back(&modal);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    shown->present(owner);
+    run_until(modal.done);
+    // The owner comes back once the window is gone (or at the end, when nothing does).
+    if (modal.owner && IsWindow(modal.owner))
+        EnableWindow(modal.owner, TRUE);
+    std::erase(m_modal_loops, &modal);
+}
+
+void Win32Runtime::finish_modal(const Form& form)
+{
+    for (ModalLoop* modal : m_modal_loops) {
+        if (modal->form != &form)
+            continue;
+        modal->done = true;
+        // Enabled before the window goes, so that Windows activates the owner again.
+        if (modal->owner && IsWindow(modal->owner)) {
+            EnableWindow(modal->owner, TRUE);
+            SetActiveWindow(modal->owner);
+        }
+        modal->owner = nullptr;
+    }
+}
+
+void Win32Runtime::form_loaded(Form& form)
+{
+    if (m_ended)
+        return;
+    TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
+    m_windows[&form] = std::make_unique<FormWindow>(form, *this, top_window());
+    m_ticks.start_form(form, Clock::now());
+    arm_tick_timer();
+}
+
+void Win32Runtime::form_unloaded(Form& form)
+{
+    m_ticks.stop_form(form);
+    arm_tick_timer();
+    finish_modal(form);
+    drop_window(form);
+    if (&form == m_main)
+        end();
+}
+
+void Win32Runtime::form_destroyed(Form& form)
+{
+    m_ticks.stop_form(form);
+    arm_tick_timer();
+    finish_modal(form);
+    drop_window(form);
+    for (ModalLoop* modal : m_modal_loops) {
+        if (modal->form == &form)
+            modal->form = nullptr;
+    }
+    if (&form == m_main)
+        m_main = nullptr;
+}
+
+void Win32Runtime::drop_window(const Form& form)
+{
+    auto it = m_windows.find(&form);
+    if (it == m_windows.end())
+        return;
+    std::unique_ptr<FormWindow> dropped = std::move(it->second);
+    m_windows.erase(it);
+    // The window may be inside one of its own procedures (the close box, a button's click): it
+    // is hidden now and destroyed once they have returned.
+    dropped->detach();
+    m_dropped.push_back(std::move(dropped));
+}
+
+void Win32Runtime::destroy_dropped()
+{
+    std::erase_if(m_dropped, [](const std::unique_ptr<FormWindow>& window) { return !window->busy(); });
+}
+
+void Win32Runtime::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_ticks.clear();
+    arm_tick_timer();
+    while (!m_windows.empty())
+        drop_window(*m_windows.begin()->first);
+    for (ModalLoop* modal : m_modal_loops)
+        modal->done = true;
+    // Ends every loop that is not ours too: an open message box returns, and posts the quit
+    // on to the loop around it.
+    PostQuitMessage(0);
+}
+
+void Win32Runtime::timer_changed(Timer& timer)
+{
+    if (m_ended)
+        return;
+    // Only a change of interval gets here: the same interval again leaves the phase alone.
+    if (timer.interval() == 0 || !timer.form().loaded())
+        m_ticks.stop(timer);
+    else
+        m_ticks.start(timer, Clock::now());
+    arm_tick_timer();
+}
+
+void Win32Runtime::timer_destroyed(Timer& timer)
+{
+    m_ticks.stop(timer);
+    arm_tick_timer();
+}
+
+void Win32Runtime::deliver_ticks()
+{
+    if (m_ended)
+        return;
+    ++m_delivering;
+    m_ticks.deliver(Clock::now());
+    --m_delivering;
+    arm_tick_timer();
+}
+
+void Win32Runtime::arm_tick_timer()
+{
+    auto next = m_ticks.next_due();
+    if (!next) {
+        CancelWaitableTimer(m_tick_timer);
+        m_armed_for.reset();
+        // A handler that runs keeps its timer out of next_due(): the resolution stays up until
+        // the ticks have been delivered and still none is due.
+        if (m_delivering == 0)
+            raise_timer_resolution(false);
+        return;
+    }
+    raise_timer_resolution(!m_high_resolution);
+    if (m_armed_for == next)
+        return;
+    auto wait = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10'000'000>>>(*next - Clock::now());
+    LARGE_INTEGER due;
+    due.QuadPart = -std::max<long long>(wait.count(), 1); // relative, in 100 ns units
+    SetWaitableTimer(m_tick_timer, &due, 0, nullptr, nullptr, FALSE);
+    m_armed_for = next;
+}
+
+void Win32Runtime::raise_timer_resolution(bool raise)
+{
+    if (raise == m_resolution_raised)
+        return;
+    if (raise)
+        timeBeginPeriod(1);
+    else
+        timeEndPeriod(1);
+    m_resolution_raised = raise;
+}
+
+void Win32Runtime::foreign_loop_began()
+{
+    if (m_foreign_loops++ == 0)
+        SetTimer(m_message_window, foreign_loop_timer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void Win32Runtime::foreign_loop_ended()
+{
+    if (m_foreign_loops > 0 && --m_foreign_loops == 0)
+        KillTimer(m_message_window, foreign_loop_timer);
+}
+
+LRESULT CALLBACK Win32Runtime::message_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_TIMER && wparam == foreign_loop_timer) {
+        auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && WaitForSingleObject(self->m_tick_timer, 0) == WAIT_OBJECT_0)
+            self->deliver_ticks();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+WindowMetrics Win32Runtime::window_metrics(BorderStyle style) const
+{
+    for (const auto& [form, shown] : m_windows) {
+        if (form->border_style() == style)
+            return shown->frame_metrics();
+    }
+    FormWindow* main = m_main ? window(*m_main) : nullptr;
+    unsigned dpi = main ? main->dpi() : 96;
+    if (!main) {
+        HDC screen = GetDC(nullptr);
+        dpi = static_cast<unsigned>(std::max(GetDeviceCaps(screen, LOGPIXELSX), 1));
+        ReleaseDC(nullptr, screen);
+    }
+    return frame_metrics_for(style, dpi);
+}
+
+} // namespace tappaloo::platform::win32
