@@ -65,7 +65,10 @@ try() {
   printf '%b' "$(sed 's/\\"/"/g' "$W32_WORK/held.escaped")" >"$W32_WORK/held.txt"
   if [ "$held" != "$(escaped "$row")" ]; then
     w32_log "$name ($route): the field holds ${#held} characters, not the row's text (the edit field's own limits)"
-    [ "$route" = typed ] && w32_fail "$name: typed keys did not reach the field as they were: \"${held:0:80}\""
+    if [ "$route" = typed ]; then
+      w32_log "DIFFERS: $name: typed keys did not reach the field as they were: \"${held:0:80}\""
+      W32_DIFFERENCES+=("typed $name")
+    fi
   fi
   expected_file="$W32_WORK/$name.$route.expected.txt"
   w32_expect "$expected_file" tab:1 "typefile:Combo3:$(winepath -w "$W32_WORK/held.txt" 2>/dev/null)" click:cmb_Setting2
@@ -134,4 +137,4 @@ w32_click "$file" cmb_Close
 w32_wait_exit 15 || w32_fail "Quit did not end the game"
 [ "$W32_EXIT_STATUS" = 0 ] || w32_fail "the game ended with status $W32_EXIT_STATUS"
 w32_nothing_left
-w32_log "passed"
+w32_done

@@ -30,6 +30,24 @@ function field(line, name,    start, rest) {
 
 function abs(v) { return v < 0 ? -v : v }
 
+# The untaken window of the expected control's class within tolerance px in place and size, the
+# one whose visibility and text agree first (controls of the two pages share places); 0: none.
+function nearest(tolerance,    j, a, dx, dy, dw, dh, distance, found, found_distance) {
+  found = 0; found_distance = 1e9
+  for (j = 1; j <= n_actual; j++) {
+    a = actual[j]
+    if (taken[j] || tolower(field(a, "class")) != window_class[kind]) continue
+    dx = abs(field(a, "x") - ex); dy = abs(field(a, "y") - ey)
+    dw = abs(field(a, "w") - ew); dh = abs(field(a, "h") - eh)
+    if (dx > tolerance || dy > tolerance || dw > tolerance || dh > tolerance) continue
+    distance = dx + dy + dw + dh
+    if (field(a, "visible") != field(e, "shown")) distance += 100
+    if (field(a, "text") != field(e, "text")) distance += 10
+    if (distance < found_distance) { found = j; found_distance = distance }
+  }
+  return found
+}
+
 BEGIN {
   if (what == "") what = "all"
   window_class["CommandButton"] = "button"
@@ -62,24 +80,21 @@ END {
     name = field(e, "name")
     kind = field(e, "kind")
     ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
-    best = 0; best_distance = 1e9
-    for (j = 1; j <= n_actual; j++) {
-      a = actual[j]
-      if (taken[j] || tolower(field(a, "class")) != window_class[kind]) continue
-      dx = abs(field(a, "x") - ex); dy = abs(field(a, "y") - ey)
-      dw = abs(field(a, "w") - ew); dh = abs(field(a, "h") - eh)
-      if (dx > 1 || dy > 1 || dw > 1 || dh > 1) continue
-      # Controls of the two pages share places: of the windows at a place, the one whose
-      # visibility and text agree is the control's.
-      distance = dx + dy + dw + dh
-      if (field(a, "visible") != field(e, "shown")) distance += 100
-      if (field(a, "text") != field(e, "text")) distance += 10
-      if (distance < best_distance) { best = j; best_distance = distance }
-    }
+    # Within 1 px first; failing that, the nearest window of the class within 16 px stands in
+    # (its place is the difference), so that its flags and text are still held against the
+    # definition.
+    best = nearest(1)
     if (!best) {
-      printf "%s (%s): no %s window at %.1f,%.1f size %.1fx%.1f (within 1 px)\n", name, kind, window_class[kind], ex, ey, ew, eh
+      best = nearest(16)
+      if (!best) {
+        printf "%s (%s): no %s window at %.1f,%.1f size %.1fx%.1f\n", name, kind, window_class[kind], ex, ey, ew, eh
+        differences++
+        continue
+      }
+      a = actual[best]
+      printf "%s (%s): at %d,%d size %dx%d, not within 1 px of %.1f,%.1f size %.1fx%.1f\n", name, kind,
+        field(a, "x"), field(a, "y"), field(a, "w"), field(a, "h"), ex, ey, ew, eh
       differences++
-      continue
     }
     taken[best] = 1
     a = actual[best]

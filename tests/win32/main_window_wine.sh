@@ -104,4 +104,4 @@ for road in $roads; do
     count) play count "${count_road[@]}" ;;
   esac
 done
-w32_log "passed"
+w32_done

@@ -45,4 +45,5 @@ w32_click "$file" cmb_Close
 w32_wait_exit 15 || w32_fail "Quit did not end the game"
 [ "$W32_EXIT_STATUS" = 0 ] || w32_fail "the game ended with status $W32_EXIT_STATUS"
 w32_nothing_left
-w32_log "passed: started, played to \"$real\" and quit with status 0 without a Japanese face; screenshots in $W32_WORK"
+w32_log "started, played to \"$real\" and quit with status 0 without a Japanese face; screenshots in $W32_WORK"
+w32_done

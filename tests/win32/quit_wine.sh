@@ -91,4 +91,4 @@ w32_wait_gone "$ver_title"
 w32_click "$file" cmb_Close
 expect_end after_the_version_window
 
-w32_log "passed"
+w32_done

@@ -64,4 +64,4 @@ w32_click "$file" cmb_Close
 w32_wait_exit 15 || w32_fail "Quit did not end the game"
 [ "$W32_EXIT_STATUS" = 0 ] || w32_fail "the game ended with status $W32_EXIT_STATUS"
 w32_nothing_left
-w32_log "passed"
+w32_done

@@ -9,7 +9,7 @@
 #   w32_read "$W32_MAIN_TITLE" now.txt   # the window as ui_driver reads it
 #   w32_check road.txt 3 now.txt [state] # holds it against step 3 of road.txt
 #   w32_do road.txt click:Command7       # the step done with real X input (xdotool)
-#   w32_quit                             # Quit: status 0 and nothing of it left running
+#   w32_done                             # at the end: fails if any window differed
 #
 # Real input: every click and key goes through the X server (xdotool uses XTest) to the Wine
 # window, as a player's would; the driver only reads (except where a test sends WM_SETTEXT or
@@ -114,8 +114,19 @@ W32_CLOCK="pgb_Min pgb_Sec pgb_None pgb_None2 Label22"
 w32_check() {
   local expected=$W32_WORK/step_$2.txt
   if [ -f "$2" ]; then expected=$2; else w32_step "$1" "$2" >"$expected"; fi
+  # A difference is reported and counted, and the test goes on, so that one run shows every
+  # difference of the road; w32_done fails the test at its end.
   awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
-    "$expected" "$3" >&2 || w32_fail "the window differs from $(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)"
+    "$expected" "$3" >&2 && return 0
+  W32_DIFFERENCES+=("$(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)")
+  w32_log "DIFFERS from ${W32_DIFFERENCES[-1]}"
+}
+W32_DIFFERENCES=()
+
+# w32_done: the end of a test that got this far: it fails if any window differed on the way.
+w32_done() {
+  [ ${#W32_DIFFERENCES[@]} -eq 0 ] || w32_fail "the windows differ from their definitions at ${#W32_DIFFERENCES[@]} moments: ${W32_DIFFERENCES[*]}"
+  w32_log "passed"
 }
 
 # w32_point FILE NAME [FORM]: the middle of a control of the start of FILE, in pixels from the
