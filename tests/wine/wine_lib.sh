@@ -74,6 +74,14 @@ wine_make_prefix() {
   wine_registry_file >"$dir/settings.reg"
   wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" >>"$dir/wineboot.log" 2>&1 \
     || wine_fail "regedit: $(cat "$dir/wineboot.log")"
+  # The look the screenshots are made in (scripts/windows_screenshots): the classic colours, and
+  # Marlett for the caption bars' buttons, which Wine does not find in its own fonts folder.
+  local look
+  look="$(dirname "${BASH_SOURCE[0]}")/../../scripts/windows_prefix.reg"
+  if [ -f "$look" ]; then
+    wine regedit /S "$(winepath -w "$look" 2>/dev/null)" >>"$dir/wineboot.log" 2>&1 || wine_fail "regedit $look"
+  fi
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # The registry reaches its files when the server ends.
   wineserver -w
   grep -q 'IPAPGothic' "$dir/prefix/user.reg" || wine_fail "the font replacements are not in the prefix"
