@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game under Wine with no Japanese face on the machine at all (fontconfig shows Wine only
-# the DejaVu faces; Wine's own faces stay): it still starts, its windows are as defined, a time
+# the DejaVu faces, in a prefix of the test's own; Wine's own faces stay): it still starts, its windows are as defined, a time
 # attack of 10 clicks plays to its record, and Quit ends it with status 0. The screenshots of
 # both pages and of the record (what it draws then) stay in the work folder.
 #
@@ -20,6 +20,11 @@ cat >"$W32_WORK/fonts.conf" <<CONF
 CONF
 export FONTCONFIG_FILE="$W32_WORK/fonts.conf"
 fc-list :lang=ja | grep -q . && w32_fail "fontconfig still finds a Japanese face: $(fc-list :lang=ja | head -n 3)"
+# Wine keeps every face it has once seen in the prefix's registry and loads it from there: a
+# prefix of its own, made without the Japanese faces, on the shared display.
+wine_make_prefix "$W32_WORK/wine" >&2
+wine_base_env "$W32_WORK/wine"
+grep -qi 'ipag[p]*\.ttf\|NotoSansCJK' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" && w32_fail "the prefix knows a Japanese face's file"
 
 steps=(choose:Combo6:0 click:Command7 clicks:Command6:10)
 file="$W32_WORK/road.txt"
@@ -45,5 +50,6 @@ w32_click "$file" cmb_Close
 w32_wait_exit 15 || w32_fail "Quit did not end the game"
 [ "$W32_EXIT_STATUS" = 0 ] || w32_fail "the game ended with status $W32_EXIT_STATUS"
 w32_nothing_left
+rm -rf "$W32_WORK/wine/prefix"
 w32_log "started, played to \"$real\" and quit with status 0 without a Japanese face; screenshots in $W32_WORK"
 w32_done
