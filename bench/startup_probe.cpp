@@ -36,6 +36,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
+// Windows that cannot be drawn into (input-only ones, which Wine makes beside its windows)
+// refuse a damage watch; that error means only that nothing will be drawn there.
+int damage_major_opcode = -1;
+int ignore_damage_errors(Display* display, XErrorEvent* error)
+{
+    if (error->request_code == damage_major_opcode && error->error_code == BadMatch)
+        return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "startup_probe: X error %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
 struct Screen {
     Display* display = nullptr;
     int damage_event = 0;
@@ -52,6 +65,9 @@ struct Screen {
             std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
             std::exit(1);
         }
+        int first_event = 0, first_error = 0;
+        XQueryExtension(display, "DAMAGE", &damage_major_opcode, &first_event, &first_error);
+        XSetErrorHandler(ignore_damage_errors);
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
         XSync(display, False);
     }

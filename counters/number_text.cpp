@@ -52,8 +52,8 @@ std::string shortest_text(T number)
         TAPPALOO_ASSERT(written > 0 && written < static_cast<int>(sizeof whole), "a number always fits its text buffer");
         plain.assign(whole, static_cast<std::size_t>(written));
     } else if (exponent >= 0)
-        plain = significant.substr(0, static_cast<std::size_t>(exponent + 1)) + "."
-            + significant.substr(static_cast<std::size_t>(exponent + 1));
+        plain = significant.substr(0, static_cast<std::size_t>(exponent) + 1) + "."
+            + significant.substr(static_cast<std::size_t>(exponent) + 1);
     else
         plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
 

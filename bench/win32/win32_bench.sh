@@ -1,0 +1,288 @@
+#!/usr/bin/env bash
+# The Windows program's benchmarks under Wine, each beside a reference built with the same
+# flags, in one run, in a Wine prefix of their own (build/.../wine-bench) on an Xvfb of their
+# own with a Wine server kept running, so that Wine's own start-up of its server falls on
+# neither side. Figures only: nothing here passes or fails.
+#
+#   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
+#
+# WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, expected_windows,
+# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_clicker and startup_probe.
+# Prints tab-separated lines (scripts/bench makes the table):
+#   w32size   BYTES  DLLS  DLLS_NOT_OF_WINDOWS
+#   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED
+#   w32ticks  CASE   COUNTED  DUE  SETTIMER_COUNTED  SETTIMER_DUE  CLICKS_COUNTED  CLICKS_SENT
+#   w32startup PROGRAM  DRAWN_MS  MAPPED_MS  RSS_KIB  RUNS
+set -euo pipefail
+windows_build=$(realpath "$1")
+host_build=$(realpath "$2")
+stopwatch_seconds=${3:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/win32/win32_lib.sh"
+
+app=$windows_build/app/tappaloo.exe
+driver=$windows_build/tests/win32/ui_driver.exe
+expected=$windows_build/tests/win32/expected_windows.exe
+empty=$windows_build/bench/win32/empty_win32_window.exe
+timer=$windows_build/bench/win32/timer_window.exe
+clicker=$host_build/bench/xtest_clicker
+probe=$host_build/bench/startup_probe
+[ -f "$app" ] || app=$(find "$windows_build" -name tappaloo.exe -print -quit)
+for f in "$app" "$driver" "$expected" "$empty" "$timer" "$clicker" "$probe"; do
+  [ -e "$f" ] || { echo "win32_bench: $f is missing" >&2; exit 1; }
+done
+wine_dir=$windows_build/wine-bench
+work=$wine_dir/work
+say() { echo "win32_bench: $*" >&2; }
+
+# The prefix afresh (plain top-level windows: the start-up probe watches those), the display,
+# and a server that stays up between the programs.
+WINE_MANAGED=Y wine_make_prefix "$wine_dir" >&2
+wine_start_display "$wine_dir" >&2
+wine_base_env "$wine_dir"
+wineserver -p
+bench_done() {
+  set +e
+  [ -n "${W32_PID:-}" ] && kill "$W32_PID" 2>/dev/null
+  wineserver -k
+  wineserver -w
+  wine_stop_display "$wine_dir"
+}
+trap bench_done EXIT
+mkdir -p "$work"
+w32_begin "$app" "$driver" "$expected" "$wine_dir" "$work"
+trap bench_done EXIT
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+say "size and DLLs"
+dlls=$(x86_64-w64-mingw32-objdump -p "$app" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
+# What every Windows installation has: its own DLLs and the C runtime it ships.
+foreign=$(grep -v -E '^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|oleacc|uxtheme|dwmapi|shcore|imm32|winmm|version|msvcrt|ucrtbase|ntdll|rpcrt4|bcrypt|ws2_32|msimg32|api-ms-win-[a-z0-9-]+)\.dll$' <<<"$dlls" || true)
+printf 'w32size\t%s\t%s\t%s\n' "$(stat -c %s "$app")" "$(echo $dlls | tr ' ' ',')" "$(echo $foreign | tr ' ' ',')"
+
+file="$work/definitions.txt"
+w32_expect "$file" tab:1
+
+# screen_point CAPTION X Y: the screen position of client pixel X, Y.
+screen_point() {
+  local ox oy
+  read -r ox oy < <(w32_origin "$1")
+  echo $((ox + $2)) $((oy + $3))
+}
+control_point() {
+  local x y
+  read -r x y < <(w32_point "$file" "$1")
+  screen_point "$W32_MAIN_TITLE" "$x" "$y"
+}
+# bars_total READ NAMES...: a digit-bar row's total from the real bars at the defined places,
+# lowest place first, ten to a place.
+bar_value() {
+  local x y
+  read -r x y < <(awk -v name="$2" '$1 == "control" && index($0, " name=" name " ") {
+      for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } printf "%d %d\n", v["x"] / 15, v["y"] / 15; exit }' "$file")
+  awk -v x="$x" -v y="$y" '$1 == "control" && /class=msctls_progress32/ {
+      for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      if (v["x"] - x <= 1 && x - v["x"] <= 1 && v["y"] - y <= 1 && y - v["y"] <= 1) { print v["value"]; exit } }' "$1"
+}
+start_game() {
+  w32_start
+  w32_wait "$W32_MAIN_TITLE"
+  sleep 0.5
+}
+quit_game() {
+  w32_click "$file" cmb_Close
+  w32_wait_exit 15 || { kill "$W32_PID"; W32_PID=""; }
+}
+reference_label() {
+  w32_read "Timer window" "$work/ref.txt"
+  w32_text "$work/ref.txt" 'class=Static'
+}
+start_reference() {
+  wine "$timer" "$@" >/dev/null 2>&1 &
+  W32_PID=$!
+  w32_wait "Timer window"
+  sleep 0.5
+}
+stop_reference() {
+  kill "$W32_PID" 2>/dev/null
+  wait "$W32_PID" 2>/dev/null || true
+  W32_PID=""
+}
+
+say "10000 XTest clicks (the time attack's largest target, then a plain button)"
+start_game
+w32_do "$file" choose:Combo6:17
+w32_do "$file" click:Command7
+w32_settle
+read -r x y < <(control_point Command6)
+started=$(now_ms)
+sent=$("$clicker" "$x" "$y" 10000)
+if w32_driver wait "$W32_BOX_TITLE" 60 2>/dev/null; then
+  to_counted=$(($(now_ms) - started))
+  counted=10000
+  w32_answer_box
+else
+  to_counted=-1
+  w32_read "$W32_MAIN_TITLE" "$work/clicks.txt"
+  counted=0
+  for bar in pgb_Mil2 pgb_Sen2 pgb_Hand2 pgb_Ten2 pgb_One2; do
+    counted=$((counted * 10 + $(bar_value "$work/clicks.txt" "$bar")))
+  done
+fi
+ms=$(awk '{ print $4 }' <<<"$sent")
+printf 'w32clicks\ttappaloo (Command6, target 10000)\t%s\t10000\t%.0f\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted"
+quit_game
+
+start_reference 0
+read -r x y < <(screen_point "Timer window" 100 100)
+started=$(now_ms)
+sent=$("$clicker" "$x" "$y" 10000)
+for _ in $(seq 600); do
+  [[ $(reference_label) == *"clicks=10000" ]] && break
+  sleep 0.1
+done
+to_counted=$(($(now_ms) - started))
+counted=$(reference_label | sed 's/.*clicks=//')
+ms=$(awk '{ print $4 }' <<<"$sent")
+printf 'w32clicks\tplain BUTTON\t%s\t10000\t%.0f\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted"
+stop_reference
+
+due() { awk -v ms="$1" -v interval="$2" 'BEGIN { printf "%d", ms / interval }'; }
+
+# Times are the host's clock read just before a click is sent (by the XTest clicker, which
+# starts in a millisecond or two) and just after the driver, polling every 5 ms, has seen a
+# message box: good to a tick of 10 ms, and the same for the game and the reference.
+
+# The stopwatch idle: a click starts it, a click on STOP after STOPWATCH_SECONDS ends it; the
+# ticks are read from its bars (ten to a stopwatch second, the ticks' own bar below them).
+stopwatch_ticks() {
+  w32_read "$W32_MAIN_TITLE" "$work/stopwatch.txt"
+  local ticks seconds
+  ticks=$(bar_value "$work/stopwatch.txt" pgb_None2)
+  seconds=$(($(bar_value "$work/stopwatch.txt" pgb_None) + $(bar_value "$work/stopwatch.txt" pgb_Sec) + 60 * $(bar_value "$work/stopwatch.txt" pgb_Min)))
+  echo $((10 * seconds + ticks))
+}
+
+say "ticks: the stopwatch idle, ${stopwatch_seconds} s, then SetTimer(60) the same way"
+start_game
+w32_do "$file" choose:Combo6:17
+w32_do "$file" click:Command7
+w32_settle
+read -r x y < <(control_point Command6)
+read -r sx sy < <(control_point Command4)
+t0=$(now_ms)
+"$clicker" "$x" "$y" 1 >/dev/null
+sleep "$stopwatch_seconds"
+t1=$(now_ms)
+"$clicker" "$sx" "$sy" 1 >/dev/null
+w32_settle
+game_ticks=$(stopwatch_ticks) game_due=$(due $((t1 - t0)) 60)
+quit_game
+start_reference 60
+read -r x y < <(screen_point "Timer window" 100 100)
+read -r sx sy < <(screen_point "Timer window" 250 20)
+t0=$(now_ms)
+"$clicker" "$x" "$y" 1 >/dev/null
+sleep "$stopwatch_seconds"
+t1=$(now_ms)
+"$clicker" "$sx" "$sy" 1 >/dev/null
+sleep 0.3
+ref_ticks=$(reference_label | sed 's/ticks=\([0-9]*\).*/\1/') ref_due=$(due $((t1 - t0)) 60)
+stop_reference
+printf 'w32ticks\tstopwatch (60 ms), idle, %s s\t%s\t%s\t%s\t%s\t0\t0\n' "$stopwatch_seconds" "$game_ticks" "$game_due" "$ref_ticks" "$ref_due"
+
+say "ticks: the stopwatch under 1000 clicks/s (10000 clicks, the largest target: 10 s)"
+start_game
+w32_do "$file" choose:Combo6:17
+w32_do "$file" click:Command7
+w32_settle
+read -r x y < <(control_point Command6)
+t0=$(now_ms)
+"$clicker" "$x" "$y" 10000 1 1000 >/dev/null
+# The record comes with the 10000th click: every click counted.
+load_counted=0
+w32_driver wait "$W32_BOX_TITLE" 30 >/dev/null 2>&1 && load_counted=10000
+t1=$(now_ms)
+game_ticks=$(stopwatch_ticks)
+# The run lasts from the first click to the last one handled, which is later than the
+# clicker's last (9.999 s) where the game falls behind: until the record is seen.
+game_due=$(due $((t1 - t0)) 60)
+w32_answer_box || true
+quit_game
+start_reference 60
+read -r x y < <(screen_point "Timer window" 100 100)
+read -r sx sy < <(screen_point "Timer window" 250 20)
+t0=$(now_ms)
+"$clicker" "$x" "$y" 10000 1 1000 >/dev/null
+t1=$(now_ms)
+"$clicker" "$sx" "$sy" 1 >/dev/null
+sleep 0.3
+label=$(reference_label)
+ref_ticks=$(sed 's/ticks=\([0-9]*\).*/\1/' <<<"$label") ref_due=$(due $((t1 - t0)) 60)
+stop_reference
+printf 'w32ticks\tstopwatch (60 ms), 1000 clicks/s, 10 s\t%s\t%s\t%s\t%s\t%s\t10000\n' "$game_ticks" "$game_due" "$ref_ticks" "$ref_due" "$load_counted"
+
+# The gauge with "10": its 600th tick fills it and brings the record; the due ticks are the
+# time from the first click to the record ÷ 10 ms.
+gauge() {
+  local load=$1 label counted
+  start_game
+  w32_do "$file" tab:1
+  w32_do "$file" type:Combo3:10
+  w32_do "$file" click:cmb_Setting2
+  w32_settle
+  read -r x y < <(control_point cmb_Start2)
+  if [ "$load" = idle ]; then
+    t0=$(now_ms)
+    "$clicker" "$x" "$y" 1 >/dev/null
+  else
+    t0=$(now_ms)
+    "$clicker" "$x" "$y" 7000 1 1000 >/dev/null &
+    clicker_pid=$!
+  fi
+  w32_driver wait "$W32_BOX_TITLE" 30 >/dev/null 2>&1
+  t1=$(now_ms)
+  [ "$load" = idle ] || wait "$clicker_pid"
+  w32_read "$W32_MAIN_TITLE" "$work/gauge.txt"
+  counted=0
+  for bar in pgb_Hand pgb_Ten pgb_One; do counted=$((counted * 10 + $(bar_value "$work/gauge.txt" "$bar"))); done
+  gauge_due=$(due $((t1 - t0)) 10) gauge_clicks=$counted gauge_sent=$(((t1 - t0) + 1))
+  w32_answer_box || true
+  quit_game
+}
+reference_gauge() {
+  local load=$1
+  start_reference 10 600
+  read -r x y < <(screen_point "Timer window" 100 100)
+  if [ "$load" = idle ]; then
+    t0=$(now_ms)
+    "$clicker" "$x" "$y" 1 >/dev/null
+  else
+    t0=$(now_ms)
+    "$clicker" "$x" "$y" 7000 1 1000 >/dev/null &
+    clicker_pid=$!
+  fi
+  w32_driver wait "Timer window done" 30 >/dev/null 2>&1
+  t1=$(now_ms)
+  [ "$load" = idle ] || wait "$clicker_pid"
+  ref_due=$(due $((t1 - t0)) 10)
+  stop_reference
+}
+for load in idle 1000; do
+  say "ticks: the gauge with \"10\" ($load), then SetTimer(10) to 600 ticks the same way"
+  gauge "$load"
+  reference_gauge "$load"
+  if [ "$load" = idle ]; then
+    printf 'w32ticks\tgauge "10" (10 ms), full gauge, idle\t600\t%s\t600\t%s\t0\t0\n' "$gauge_due" "$ref_due"
+  else
+    printf 'w32ticks\tgauge "10" (10 ms), full gauge, 1000 clicks/s\t600\t%s\t600\t%s\t%s\t%s\n' "$gauge_due" "$ref_due" "$gauge_clicks" "$gauge_sent"
+  fi
+done
+
+say "start-up to the first window drawn, in turn with the empty window"
+for program in "$app" "$empty"; do
+  name=$(basename "$program" .exe)
+  printf '#!/bin/sh\nexec wine "%s"\n' "$program" >"$work/$name"
+  chmod +x "$work/$name"
+done
+"$probe" startup 15 "$work/tappaloo" "$work/empty_win32_window" | sed 's/^startup/w32startup/'

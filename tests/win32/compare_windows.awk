@@ -1,0 +1,129 @@
+# Holds a real window, as ui_driver read it, against its definition and state, as
+# expected_windows printed them:
+#
+#   awk -v form=frm_Main [-v what=all|state] [-v clock="NAME..."] -f compare_windows.awk EXPECTED ACTUAL
+#
+# EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
+# Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
+# control, the image) must have a window of its class whose place and size are within 1 px of
+# its twips ÷ 15; it is the nearest such window not taken by another control (where two
+# controls share a place, the one that agrees in visibility and text). Then its enabled
+# flag and its visibility must match, and, with what=all (the default), its text, a bar's value
+# and range, the tab control's page in front and its tabs' captions. Prints one line per difference and a summary;
+# exits 1 on any difference. The controls named in clock show the time that passed, which the
+# definitions' play does not let pass: their texts and values are not compared.
+
+function field(line, name,    start, rest) {
+  start = index(line, " " name "=")
+  if (!start) return ""
+  rest = substr(line, start + length(name) + 2)
+  if (substr(rest, 1, 1) == "\"") {
+    # The text is the last field: everything up to the closing quote at the end.
+    rest = substr(rest, 2)
+    sub(/"$/, "", rest)
+    gsub(/\\r/, "", rest)
+    return rest
+  }
+  sub(/ .*/, "", rest)
+  return rest
+}
+
+function abs(v) { return v < 0 ? -v : v }
+
+# The untaken window of the expected control's class within tolerance px in place and size, the
+# one whose visibility and text agree first (controls of the two pages share places); 0: none.
+function nearest(tolerance,    j, a, dx, dy, dw, dh, distance, found, found_distance) {
+  found = 0; found_distance = 1e9
+  for (j = 1; j <= n_actual; j++) {
+    a = actual[j]
+    if (taken[j] || tolower(field(a, "class")) != window_class[kind]) continue
+    dx = abs(field(a, "x") - ex); dy = abs(field(a, "y") - ey)
+    dw = abs(field(a, "w") - ew); dh = abs(field(a, "h") - eh)
+    if (dx > tolerance || dy > tolerance || dw > tolerance || dh > tolerance) continue
+    distance = dx + dy + dw + dh
+    if (field(a, "visible") != field(e, "shown")) distance += 100
+    if (field(a, "text") != field(e, "text")) distance += 10
+    if (distance < found_distance) { found = j; found_distance = distance }
+  }
+  return found
+}
+
+BEGIN {
+  if (what == "") what = "all"
+  window_class["CommandButton"] = "button"
+  window_class["Frame"] = "button"
+  window_class["Label"] = "static"
+  window_class["Image"] = "static"
+  window_class["ComboBox"] = "combobox"
+  window_class["ProgressBar"] = "msctls_progress32"
+  window_class["TabControl"] = "systabcontrol32"
+  n_clock = split(clock, clock_names, " ")
+  for (i = 1; i <= n_clock; i++) on_clock[clock_names[i]] = 1
+}
+
+FNR == NR {
+  if ($1 == "control" && field($0, "form") == form && (field($0, "kind") in window_class))
+    expected[++n_expected] = $0
+  # A page's caption is its tab's text; pages are numbered as the tabs are.
+  if ($1 == "control" && field($0, "form") == form && field($0, "kind") == "TabPage")
+    tab_caption[n_pages++] = field($0, "text")
+  next
+}
+
+$1 == "control" { actual[++n_actual] = $0; taken[n_actual] = 0 }
+$1 == "tab" { tab_text[field($0, "index")] = field($0, "text") }
+
+END {
+  differences = 0
+  for (i = 1; i <= n_expected; i++) {
+    e = expected[i]
+    name = field(e, "name")
+    kind = field(e, "kind")
+    ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
+    # Within 1 px first; failing that, the nearest window of the class within 16 px stands in
+    # (its place is the difference), so that its flags and text are still held against the
+    # definition.
+    best = nearest(1)
+    if (!best) {
+      best = nearest(16)
+      if (!best) {
+        printf "%s (%s): no %s window at %.1f,%.1f size %.1fx%.1f\n", name, kind, window_class[kind], ex, ey, ew, eh
+        differences++
+        continue
+      }
+      a = actual[best]
+      printf "%s (%s): at %d,%d size %dx%d, not within 1 px of %.1f,%.1f size %.1fx%.1f\n", name, kind,
+        field(a, "x"), field(a, "y"), field(a, "w"), field(a, "h"), ex, ey, ew, eh
+      differences++
+    }
+    taken[best] = 1
+    a = actual[best]
+    if (field(a, "enabled") != field(e, "enabled")) {
+      printf "%s: enabled=%s, expected %s\n", name, field(a, "enabled"), field(e, "enabled"); differences++
+    }
+    if (field(a, "visible") != field(e, "shown")) {
+      printf "%s: visible=%s, expected %s\n", name, field(a, "visible"), field(e, "shown"); differences++
+    }
+    if (what != "all" || (name in on_clock)) continue
+    if (kind != "Image" && field(a, "text") != field(e, "text")) {
+      printf "%s: text \"%s\", expected \"%s\"\n", name, field(a, "text"), field(e, "text"); differences++
+    }
+    if (kind == "ProgressBar" && (field(a, "value") != field(e, "value") || field(a, "max") != field(e, "max") || field(a, "min") != 0)) {
+      printf "%s: value %s of %s..%s, expected %s of 0..%s\n", name, field(a, "value"), field(a, "min"), field(a, "max"), field(e, "value"), field(e, "max"); differences++
+    }
+    if (kind == "TabControl" && field(a, "tab") != field(e, "tab")) {
+      printf "%s: page %s in front, expected %s\n", name, field(a, "tab"), field(e, "tab"); differences++
+    }
+    # A typed text picks no entry of an editable field's list, even where it equals one.
+    if (kind == "ComboBox" && field(e, "editable") != 1 && field(a, "selected") != field(e, "selected")) {
+      printf "%s: entry %s chosen, expected %s\n", name, field(a, "selected"), field(e, "selected"); differences++
+    }
+  }
+  for (p = 0; p < n_pages && what == "all"; p++) {
+    if (tab_text[p] != tab_caption[p]) {
+      printf "tab %d: text \"%s\", expected \"%s\"\n", p, tab_text[p], tab_caption[p]; differences++
+    }
+  }
+  printf "%s: %d controls held against their definition, %d differences\n", form, n_expected, differences
+  exit differences > 0
+}

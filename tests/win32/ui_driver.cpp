@@ -1,0 +1,463 @@
+// A test driver for the Windows program: finds a window by its caption and reads it the way
+// Windows UI automation reads standard controls, from another process, through the window
+// manager's own messages. Shell tests run it under Wine beside the game and compare what it
+// prints; the only changes it makes are the ones a hostile or careless program could make
+// (WM_SETTEXT, CB_SETCURSEL), for the tests that check a locked control refuses them.
+//
+//   ui_driver wait CAPTION [SECONDS]        waits until a visible window has this caption
+//   ui_driver gone CAPTION [SECONDS]        waits until no visible window has it
+//   ui_driver read CAPTION                  prints the window, then each control, one a line
+//   ui_driver watch CAPTION [SECONDS]       waits for the window, then prints its place each
+//                                           time it changes, until it has kept it a second
+//   ui_driver windows                       prints every visible top-level window
+//   ui_driver settext CAPTION CLASS X Y TEXT    sends WM_SETTEXT to the control of that class
+//                                               at client pixel X, Y (TEXT may be @FILE, UTF-8)
+//   ui_driver setcursel CAPTION CLASS X Y INDEX sends CB_SETCURSEL the same way
+//   ui_driver clip TEXT                     puts TEXT (or @FILE) on the clipboard, as another
+//                                           program would before the player pastes it
+//
+// "read" prints lines of space-separated fields, the text last and quoted, with \n, \t, \" and
+// \\ escaped:
+//
+//   window class=#32770 x=.. y=.. w=.. h=.. client_x=.. client_y=.. client_w=.. client_h=..
+//          enabled=1 visible=1 text="..."
+//   control depth=1 class=Button x=.. y=.. w=.. h=.. enabled=1 visible=1 [value=.. min=.. max=..]
+//          [selected=.. entries=..] [tab=.. tabs=..] text="..."
+//   tab index=0 x=.. y=.. w=.. h=.. text="..."     (after a tab control: each of its tabs)
+//
+// A window's x, y, w, h are its outer rectangle on the screen, client_x, client_y where its
+// client area starts on the screen; a control's are its outer
+// rectangle from the top-left corner of the window's client area, in pixels. depth counts the
+// parents between a control and the window (1: a direct child). Exit status: 0 done, 1 the
+// window was not found (or a wait ran out), 2 a usage error.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string to_utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+std::wstring from_utf8(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+    return result;
+}
+
+// Writes UTF-8 bytes to standard output whatever the console's code page is.
+void out(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string quoted(const std::wstring& text)
+{
+    std::string result = "\"";
+    for (char c : to_utf8(text)) {
+        switch (c) {
+        case '\n': result += "\\n"; break;
+        case '\r': result += "\\r"; break;
+        case '\t': result += "\\t"; break;
+        case '"': result += "\\\""; break;
+        case '\\': result += "\\\\"; break;
+        default: result += c;
+        }
+    }
+    return result + "\"";
+}
+
+// The text through WM_GETTEXT, as a screen reader asks for it: from another process the
+// message is marshalled by the system, so this reads what the control holds, not a cache.
+std::wstring window_text(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return L"<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring class_name(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+struct Found {
+    const std::wstring* caption;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collect_top_level(HWND window, LPARAM data)
+{
+    auto* found = reinterpret_cast<Found*>(data);
+    if (IsWindowVisible(window) && (!found->caption || window_text(window) == *found->caption))
+        found->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> top_level_windows(const std::wstring* caption)
+{
+    Found found{caption, {}};
+    EnumWindows(collect_top_level, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+HWND find_window(const std::wstring& caption)
+{
+    auto windows = top_level_windows(&caption);
+    return windows.empty() ? nullptr : windows.front();
+}
+
+BOOL CALLBACK collect_child(HWND window, LPARAM data)
+{
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+// Every descendant, parents before their children, in the order the system keeps them.
+std::vector<HWND> controls_of(HWND window)
+{
+    std::vector<HWND> controls;
+    EnumChildWindows(window, collect_child, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+RECT rect_in_client(HWND control, HWND window)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int depth_of(HWND control, HWND window)
+{
+    int depth = 0;
+    for (HWND parent = control; parent && parent != window; parent = GetParent(parent))
+        ++depth;
+    return depth;
+}
+
+std::string field(const char* name, long long value)
+{
+    return std::string(" ") + name + "=" + std::to_string(value);
+}
+
+std::string describe_window(HWND window)
+{
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return "window class=" + to_utf8(class_name(window)) + field("x", outer.left) + field("y", outer.top)
+        + field("w", outer.right - outer.left) + field("h", outer.bottom - outer.top)
+        + field("client_x", origin.x) + field("client_y", origin.y)
+        + field("client_w", client.right) + field("client_h", client.bottom)
+        + field("enabled", IsWindowEnabled(window) ? 1 : 0) + field("visible", IsWindowVisible(window) ? 1 : 0)
+        + " text=" + quoted(window_text(window)) + "\n";
+}
+
+std::string describe_control(HWND control, HWND window)
+{
+    std::wstring kind = class_name(control);
+    RECT rect = rect_in_client(control, window);
+    std::string line = "control" + field("depth", depth_of(control, window)) + " class=" + to_utf8(kind)
+        + field("x", rect.left) + field("y", rect.top) + field("w", rect.right - rect.left)
+        + field("h", rect.bottom - rect.top) + field("enabled", IsWindowEnabled(control) ? 1 : 0)
+        + field("visible", IsWindowVisible(control) ? 1 : 0);
+    if (_wcsicmp(kind.c_str(), PROGRESS_CLASSW) == 0) {
+        line += field("value", send(control, PBM_GETPOS));
+        line += field("min", send(control, PBM_GETRANGE, TRUE));
+        line += field("max", send(control, PBM_GETRANGE, FALSE));
+    } else if (_wcsicmp(kind.c_str(), WC_COMBOBOXW) == 0) {
+        line += field("selected", send(control, CB_GETCURSEL));
+        line += field("entries", send(control, CB_GETCOUNT));
+    } else if (_wcsicmp(kind.c_str(), WC_TABCONTROLW) == 0) {
+        line += field("tab", send(control, TCM_GETCURSEL));
+        line += field("tabs", send(control, TCM_GETITEMCOUNT));
+    }
+    return line + " text=" + quoted(window_text(control)) + "\n";
+}
+
+// The tabs: their captions and places, which are items of the tab control and not windows of
+// their own. The system marshals WM_GETTEXT between processes but not TCM_GETITEMW or
+// TCM_GETITEMRECT: their buffers must live in the tab control's process, as automation tools
+// do it.
+std::string describe_tabs(HWND control, HWND window)
+{
+    struct Item {
+        TCITEMW item;
+        wchar_t text[256];
+        RECT rect;
+    };
+    std::string lines;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(control, &owner);
+    bool remote = owner != GetCurrentProcessId();
+    HANDLE process = remote ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner) : nullptr;
+    if (remote && !process)
+        return "tab error=\"cannot open the tab control's process\"\n";
+    Item local_item {};
+    auto* buffer = remote ? static_cast<Item*>(VirtualAllocEx(process, nullptr, sizeof(Item), MEM_COMMIT, PAGE_READWRITE)) : &local_item;
+    auto count = send(control, TCM_GETITEMCOUNT);
+    for (LRESULT i = 0; buffer && i < count; ++i) {
+        Item item {};
+        item.item.mask = TCIF_TEXT;
+        item.item.pszText = buffer->text;
+        item.item.cchTextMax = 256;
+        if (remote)
+            WriteProcessMemory(process, buffer, &item, sizeof item, nullptr);
+        else
+            local_item = item;
+        send(control, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&buffer->item));
+        send(control, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&buffer->rect));
+        if (remote)
+            ReadProcessMemory(process, buffer, &item, sizeof item, nullptr);
+        else
+            item = local_item;
+        item.text[255] = L'\0';
+        // The item's rectangle is in the tab control's client area.
+        MapWindowPoints(control, window, reinterpret_cast<POINT*>(&item.rect), 2);
+        lines += "tab" + field("index", i) + field("x", item.rect.left) + field("y", item.rect.top)
+            + field("w", item.rect.right - item.rect.left) + field("h", item.rect.bottom - item.rect.top)
+            + " text=" + quoted(item.text) + "\n";
+    }
+    if (remote) {
+        if (buffer)
+            VirtualFreeEx(process, buffer, 0, MEM_RELEASE);
+        CloseHandle(process);
+    }
+    return lines;
+}
+
+int read_window(const std::wstring& caption)
+{
+    HWND window = find_window(caption);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
+        return 1;
+    }
+    std::string text = describe_window(window);
+    for (HWND control : controls_of(window)) {
+        text += describe_control(control, window);
+        if (_wcsicmp(class_name(control).c_str(), WC_TABCONTROLW) == 0)
+            text += describe_tabs(control, window);
+    }
+    out(text);
+    return 0;
+}
+
+int list_windows()
+{
+    std::string text;
+    for (HWND window : top_level_windows(nullptr))
+        text += describe_window(window);
+    out(text);
+    return 0;
+}
+
+int wait_for(const std::wstring& caption, double seconds, bool present)
+{
+    DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        if ((find_window(caption) != nullptr) == present)
+            return 0;
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0)
+            break;
+        Sleep(5);
+    }
+    std::fprintf(stderr, "ui_driver: window \"%s\" still %s after %.1f s\n", to_utf8(caption).c_str(),
+        present ? "missing" : "there", seconds);
+    return 1;
+}
+
+// Reads the window's rectangles every millisecond: a window that grows on a timer is seen at
+// each step. Prints "place ms=.. x=.. y=.. w=.. h=.. client_x=.. client_y=.." per change, ms
+// counted from when the window was first seen.
+int watch_window(const std::wstring& caption, double seconds)
+{
+    DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    HWND window = nullptr;
+    while (!(window = find_window(caption))) {
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0) {
+            std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
+            return 1;
+        }
+        Sleep(1);
+    }
+    LARGE_INTEGER frequency, seen, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&seen);
+    RECT last {};
+    POINT last_origin {};
+    double last_change = -1;
+    std::string text;
+    for (;;) {
+        RECT outer {};
+        POINT origin {0, 0};
+        if (!IsWindow(window) || !GetWindowRect(window, &outer))
+            break;
+        ClientToScreen(window, &origin);
+        QueryPerformanceCounter(&now);
+        double ms = static_cast<double>(now.QuadPart - seen.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        if (last_change < 0 || !EqualRect(&outer, &last) || origin.x != last_origin.x || origin.y != last_origin.y) {
+            char line[200];
+            std::snprintf(line, sizeof line, "place ms=%.1f x=%ld y=%ld w=%ld h=%ld client_x=%ld client_y=%ld\n", ms,
+                outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y);
+            text += line;
+            last = outer;
+            last_origin = origin;
+            last_change = ms;
+        }
+        if (ms - last_change > 1000 || ms > seconds * 1000)
+            break;
+        Sleep(1);
+    }
+    out(text);
+    return 0;
+}
+
+// The control of that class whose outer rectangle holds the client point; the innermost one
+// where several do (a combo box's edit field is inside the combo box).
+HWND control_at(HWND window, const std::wstring& kind, int x, int y)
+{
+    HWND found = nullptr;
+    for (HWND control : controls_of(window)) {
+        if (_wcsicmp(class_name(control).c_str(), kind.c_str()) != 0)
+            continue;
+        RECT rect = rect_in_client(control, window);
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+            found = control;
+    }
+    return found;
+}
+
+std::wstring text_argument(const wchar_t* argument)
+{
+    if (argument[0] != L'@')
+        return argument;
+    FILE* file = _wfopen(argument + 1, L"rb");
+    if (!file) {
+        std::fprintf(stderr, "ui_driver: cannot read %s\n", to_utf8(argument + 1).c_str());
+        std::exit(2);
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return from_utf8(bytes);
+}
+
+int change_control(int argc, wchar_t** argv)
+{
+    std::wstring command = argv[1];
+    HWND window = find_window(argv[2]);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+        return 1;
+    }
+    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
+    if (!control) {
+        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
+        return 1;
+    }
+    (void)argc;
+    LRESULT result = 0;
+    if (command == L"settext") {
+        std::wstring text = text_argument(argv[6]);
+        result = send(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    } else {
+        result = send(control, CB_SETCURSEL, static_cast<WPARAM>(_wtoi(argv[6])));
+    }
+    std::printf("sent %s: result %lld\n", to_utf8(command).c_str(), static_cast<long long>(result));
+    return 0;
+}
+
+int put_on_clipboard(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr)) {
+        std::fprintf(stderr, "ui_driver: the clipboard is busy\n");
+        return 1;
+    }
+    EmptyClipboard();
+    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    std::printf("clipboard: %zu characters\n", text.size());
+    return memory ? 0 : 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
+        "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
+        "       ui_driver clip TEXT|@FILE\n");
+    return 2;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    // Lines end in \n alone, for the shell tests that read them.
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (argc < 2)
+        return usage();
+    std::wstring command = argv[1];
+    if (command == L"windows" && argc == 2)
+        return list_windows();
+    if (command == L"read" && argc == 3)
+        return read_window(argv[2]);
+    if (command == L"watch" && (argc == 3 || argc == 4))
+        return watch_window(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0);
+    if ((command == L"wait" || command == L"gone") && (argc == 3 || argc == 4))
+        return wait_for(argv[2], argc == 4 ? _wtof(argv[3]) : 20.0, command == L"wait");
+    if (command == L"clip" && argc == 3)
+        return put_on_clipboard(text_argument(argv[2]));
+    if ((command == L"settext" || command == L"setcursel") && argc == 7)
+        return change_control(argc, argv);
+    return usage();
+}
