@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QtEndian>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 
 namespace tappaloo::platform::qt {
@@ -28,6 +30,22 @@ QString to_qstring(std::string_view text)
 LineMetrics measure_line_metrics(const QFont& font);
 
 } // namespace
+
+FontConfigurationReader::FontConfigurationReader()
+    : m_reader([] { FcInit(); })
+{
+}
+
+FontConfigurationReader::~FontConfigurationReader()
+{
+    wait();
+}
+
+void FontConfigurationReader::wait()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
 
 Font window_font()
 {
