@@ -128,9 +128,9 @@ Launch launch(Screen& screen, const char* program, char* const* arguments = null
 }
 
 // Ends the program and returns its peak resident memory in KiB.
-long finish(const Launch& run)
+long finish(const Launch& run, int signal = SIGTERM)
 {
-    kill(run.pid, SIGTERM);
+    kill(run.pid, signal);
     int status = 0;
     rusage usage {};
     wait4(run.pid, &status, 0, &usage);
@@ -222,7 +222,8 @@ int once(char* const* command)
 {
     Screen screen;
     Launch run = launch(screen, command[0], command);
-    long peak = finish(run);
+    // An interrupt, which a profiler passes on and then writes what it has.
+    long peak = finish(run, SIGINT);
     std::printf("once\t%s\t%.1f\t%.1f\t%ld\n", std::filesystem::path(command[0]).filename().c_str(), run.drawn_ms,
                 run.mapped_ms, peak);
     return 0;
