@@ -4,9 +4,9 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
