@@ -2,6 +2,7 @@
 
 #include "app/display_check.h"
 #include "app/frm_Main.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/qt_runtime.h"
 
 #include <QApplication>
@@ -23,10 +24,13 @@ int main(int argc, char** argv)
     static char fallback_name[] = "tappaloo";
     int qt_argc = 1;
     char* qt_argv[] = { argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name, nullptr };
+    // The font configuration is read while the application connects to the display.
+    tappaloo::platform::qt::FontConfigurationReader fonts;
     QApplication application(qt_argc, qt_argv);
     display.release();
     // The desktop entry the windows belong to, for the desktop's dock and window list.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAPPALOO_APP_ID));
+    fonts.wait();
     tappaloo::platform::qt::QtRuntime runtime;
     tappaloo::app::frm_Main main_window(runtime);
     return runtime.run(main_window);

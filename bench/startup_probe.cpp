@@ -7,6 +7,12 @@
 //                                           one line per program with the medians
 //   startup_probe idle SECONDS PROGRAM      the program's CPU time and wake-ups over SECONDS
 //                                           once its window is drawn and it has settled
+//   startup_probe once COMMAND [ARGS...]    starts the command once and ends it as soon as its
+//                                           first window is drawn: for a profiler that runs the
+//                                           program (valgrind --tool=callgrind PROGRAM), so that
+//                                           the profile ends at the first picture
+//
+// The programs get the probe's environment: run the probe under env -i for a clean one.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -90,7 +96,7 @@ struct Launch {
 };
 
 // Starts the program and waits until its first top-level window has been mapped and drawn into.
-Launch launch(Screen& screen, const char* program)
+Launch launch(Screen& screen, const char* program, char* const* arguments = nullptr)
 {
     screen.drain();
     Launch run;
@@ -100,7 +106,10 @@ Launch launch(Screen& screen, const char* program)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(program, program, static_cast<char*>(nullptr));
+        if (arguments)
+            execvp(program, arguments);
+        else
+            execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
     std::set<Window> windows;
@@ -135,9 +144,9 @@ Launch launch(Screen& screen, const char* program)
 }
 
 // Ends the program and returns its peak resident memory in KiB.
-long finish(const Launch& run)
+long finish(const Launch& run, int signal = SIGTERM)
 {
-    kill(run.pid, SIGTERM);
+    kill(run.pid, signal);
     int status = 0;
     rusage usage {};
     wait4(run.pid, &status, 0, &usage);
@@ -225,6 +234,17 @@ int idle(int seconds, const char* program)
     return 0;
 }
 
+int once(char* const* command)
+{
+    Screen screen;
+    Launch run = launch(screen, command[0], command);
+    // An interrupt, which a profiler passes on and then writes what it has.
+    long peak = finish(run, SIGINT);
+    std::printf("once\t%s\t%.1f\t%.1f\t%ld\n", std::filesystem::path(command[0]).filename().c_str(), run.drawn_ms,
+                run.mapped_ms, peak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +253,9 @@ int main(int argc, char** argv)
         return startup(std::atoi(argv[2]), std::vector<const char*>(argv + 3, argv + argc));
     if (argc == 4 && std::strcmp(argv[1], "idle") == 0)
         return idle(std::atoi(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: startup_probe startup RUNS PROGRAM... | startup_probe idle SECONDS PROGRAM\n");
+    if (argc >= 3 && std::strcmp(argv[1], "once") == 0)
+        return once(argv + 2);
+    std::fprintf(stderr, "usage: startup_probe startup RUNS PROGRAM... | startup_probe idle SECONDS PROGRAM"
+                         " | startup_probe once COMMAND [ARGS...]\n");
     return 2;
 }

@@ -9,6 +9,8 @@
 #include <QRawFont>
 #include <QtEndian>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 
 namespace tappaloo::platform::qt {
@@ -24,6 +26,22 @@ const QStringList& stand_ins()
 LineMetrics measure_line_metrics(const QFont& font);
 
 } // namespace
+
+FontConfigurationReader::FontConfigurationReader()
+    : m_reader([] { FcInit(); })
+{
+}
+
+FontConfigurationReader::~FontConfigurationReader()
+{
+    wait();
+}
+
+void FontConfigurationReader::wait()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
 
 Font window_font()
 {

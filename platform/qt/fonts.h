@@ -7,7 +7,27 @@
 
 #include <QFont>
 
+#include <thread>
+
 namespace tappaloo::platform::qt {
+
+// Has fontconfig read the system's font configuration (its files, the user's settings and the
+// font list it keeps) on a thread of its own, from construction on: that is a third of the
+// start-up, and the application's connection to the display needs no fonts. The first text
+// would read the same configuration on the GUI thread; wait() before anything asks for a font.
+// The configuration is the system's own, nothing of ours is added to it.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+    void wait();
+
+private:
+    std::thread m_reader;
+};
 
 // The window font: "ＭＳ Ｐゴシック" 9 pt, which the windows were laid out for.
 Font window_font();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
@@ -604,8 +605,32 @@ constexpr qreal spacing_step = 1.0 / 32;
 
 } // namespace
 
+void LabelWidget::showEvent(QShowEvent* event)
+{
+    fit_if_pending();
+    QWidget::showEvent(event);
+}
+
+void LabelWidget::fit_if_pending() const
+{
+    if (m_fit_pending)
+        const_cast<LabelWidget*>(this)->fit_now();
+}
+
 void LabelWidget::fit()
 {
+    if (isVisible()) {
+        fit_now();
+        return;
+    }
+    m_fit_pending = true;
+    m_layout.reset();
+    setGeometry(m_place);
+}
+
+void LabelWidget::fit_now()
+{
+    m_fit_pending = false;
     // The old platform's face was a little narrower than its stand-ins here: a text laid out to
     // just fit its box may need a few pixels more. The label then widens until the text fits the
     // lines its height holds, rather than lose its end; where widening would take it past its
@@ -682,6 +707,7 @@ void LabelWidget::set_colour(std::optional<QColor> colour)
 
 QRect LabelWidget::text_box() const
 {
+    fit_if_pending();
     return m_border ? rect().adjusted(2, 1, -2, -1) : rect();
 }
 
@@ -697,6 +723,7 @@ const QTextLayout& LabelWidget::laid_out(int width) const
 
 QSize LabelWidget::text_extent() const
 {
+    fit_if_pending();
     QTextLayout layout(m_text);
     return lay_out(layout, text_font(), text_box().width(), m_alignment);
 }

@@ -232,9 +232,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Fits the widget to its text, or, while it is hidden, once it is shown (or asked for its
+    // text's box): a window sets a label's place, text, font and border one by one before it is
+    // shown, and a page not in front may never be.
     void fit();
+    void fit_now();
+    void fit_if_pending() const;
     // The text laid out into lines of the given width, kept until the text, font, alignment or
     // width changes: laying text out costs more than drawing it.
     const QTextLayout& laid_out(int width) const;
@@ -251,6 +257,7 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layout_width = -1;
     QList<QPointer<QWidget>> m_labelled;
+    bool m_fit_pending = false;
 };
 
 // A progress bar from 0 to its maximum, drawn as the classic style draws one: a one-pixel

@@ -315,6 +315,23 @@ TEST_F(RendererTest, a_label_is_drawn_inside_its_frames_border_and_under_a_windo
     EXPECT_EQ(painted, QRegion(label->geometry()) - bar);
 }
 
+TEST_F(RendererTest, a_label_hidden_while_its_text_changes_fits_the_text_once_shown_again)
+{
+    // A hidden label is fitted to its text when it is shown, not at every change: shown again,
+    // it has grown for the text it got meanwhile, before anything asks for its text's box.
+    form.label.set_visible(false);
+    form.label.set_rect({ 120, 720, 200, 255 });
+    form.label.set_caption("Min.");
+    qt::LabelWidget* label = ui.label("label");
+    ASSERT_FALSE(label->isVisible());
+    form.label.set_visible(true);
+    ASSERT_TRUE(label->isVisible());
+    QRect place = qt::to_pixels(Rect { 120, 720, 200, 255 });
+    EXPECT_EQ(label->geometry().left(), place.left());
+    EXPECT_GT(label->geometry().right(), place.right()) << "grown to the right";
+    EXPECT_LE(label->text_extent().width(), label->text_box().width());
+}
+
 TEST_F(RendererTest, a_label_that_fits_keeps_its_place)
 {
     form.label.set_caption("合 計　：");
