@@ -15,7 +15,7 @@ public:
     explicit frm_Main(platform::Runtime& runtime);
 
     platform::TabControl& SSTab1;
-    time_attack::TimeAttackPage time_page; // page 0
+    time_attack::TimeAttackPage time_page;    // page 0
     count_attack::CountAttackPage count_page; // page 1
     platform::CommandButton& cmb_Ver;
     platform::CommandButton& cmb_Close;

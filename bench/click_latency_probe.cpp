@@ -127,8 +127,8 @@ public:
         std::vector<Clock::time_point> released(static_cast<std::size_t>(clicks));
         std::vector<double> drawn(static_cast<std::size_t>(clicks), -1);
         std::vector<bool> drawn_alone(static_cast<std::size_t>(clicks), false);
-        int sent = 0;      // releases sent
-        int shown = 0;     // clicks drawn, in order
+        int sent = 0;  // releases sent
+        int shown = 0; // clicks drawn, in order
         bool down = false;
         auto start = Clock::now() + std::chrono::milliseconds(50);
         auto release_at = [&](int k) { return start + period * k + lead; };

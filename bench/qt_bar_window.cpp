@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>

@@ -34,7 +34,9 @@ using testing_support::ClickSource;
 using testing_support::ticks_due;
 using Clock = testing_support::TickClock;
 
-enum class Load { Idle, Clicks, Blocked };
+enum class Load { Idle,
+                  Clicks,
+                  Blocked };
 
 const char* load_name(Load load)
 {

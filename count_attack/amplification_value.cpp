@@ -59,8 +59,8 @@ std::optional<int> take_digit(std::string_view& text)
 
 std::optional<std::int32_t> parse_amplification_value(std::string_view text)
 {
-    while (drop_leading_blank(text)) { }
-    while (drop_trailing_blank(text)) { }
+    while (drop_leading_blank(text)) {}
+    while (drop_trailing_blank(text)) {}
     if (text.empty())
         return std::nullopt;
 

@@ -20,9 +20,9 @@ public:
     // In the order of the window definition, which is also the drawing order: Shape2 lies over
     // Label6.
     platform::Frame& Frame1;
-    platform::Label& Label6;   // the gauge box, 6000 twips long
-    platform::Shape& Shape2;   // the gauge bar; only its width ever changes
-    platform::Timer& Timer2;   // the gauge timer
+    platform::Label& Label6; // the gauge box, 6000 twips long
+    platform::Shape& Shape2; // the gauge bar; only its width ever changes
+    platform::Timer& Timer2; // the gauge timer
     platform::Frame& Frame2;
     platform::Label& Label7;
     platform::ProgressBar& pgb_Hand;
@@ -32,14 +32,14 @@ public:
     platform::ProgressBar& pgb_One;
     platform::Line& Line1;
     platform::Label& Label10;
-    platform::Label& Label11;  // the click total, quoted by the record message
+    platform::Label& Label11; // the click total, quoted by the record message
     platform::CommandButton& cmb_Start2;
     platform::CommandButton& cmb_Stop2;
     platform::CommandButton& cmb_Reset2;
     platform::Frame& frm_Setting2;
     platform::Label& Label12;
-    platform::ComboBox& Combo3; // the amplification value
-    platform::CommandButton& cmb_Setting2; // the settings toggle: its caption is its state
+    platform::ComboBox& Combo3;             // the amplification value
+    platform::CommandButton& cmb_Setting2;  // the settings toggle: its caption is its state
     platform::CommandButton& cmb_exp_Count; // wired by the main window
 
     void cmb_Setting2_Click();

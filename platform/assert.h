@@ -3,10 +3,10 @@
 // The one project assertion. A programming mistake (a bar set outside its range, an unknown
 // control kind in the renderer) stops the program loudly; input a player can give never does.
 
-#define TAPPALOO_ASSERT(condition, message)                                                       \
-    do {                                                                                          \
-        if (!(condition))                                                                         \
-            ::tappaloo::platform::assertion_failed(#condition, message, __FILE__, __LINE__);     \
+#define TAPPALOO_ASSERT(condition, message)                                                  \
+    do {                                                                                     \
+        if (!(condition))                                                                    \
+            ::tappaloo::platform::assertion_failed(#condition, message, __FILE__, __LINE__); \
     } while (false)
 
 namespace tappaloo::platform {

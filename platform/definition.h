@@ -20,8 +20,8 @@ struct LabelLook {
     bool single_border = false;
     Alignment alignment = Alignment::Left;
     bool transparent = false;
-    std::optional<Font> font = {};         // none: the window's font
-    std::optional<Rgb> fore_colour = {};   // none: the window's text colour
+    std::optional<Font> font = {};       // none: the window's font
+    std::optional<Rgb> fore_colour = {}; // none: the window's text colour
 
     bool operator==(const LabelLook&) const = default;
 };

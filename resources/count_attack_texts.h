@@ -15,7 +15,15 @@ inline constexpr std::string_view amplification_label = "増幅値：";
 
 // The entries of the amplification field, in the order the list offers them.
 inline constexpr std::array<std::string_view, 9> amplification_entries {
-    "10", "20", "30", "50", "70", "100", "120", "150", "200",
+    "10",
+    "20",
+    "30",
+    "50",
+    "70",
+    "100",
+    "120",
+    "150",
+    "200",
 };
 
 inline constexpr std::string_view missing_amplification = "ゲージの増分値を設定してください。";

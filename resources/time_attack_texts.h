@@ -26,8 +26,24 @@ inline constexpr std::string_view set_value_label = "設定値：";
 
 // The targets offered, in the list's order.
 inline constexpr std::array<std::string_view, 18> targets = {
-    "10", "20", "30", "50", "75", "100", "120", "150", "180",
-    "200", "250", "300", "500", "1000", "2000", "5000", "8000", "10000",
+    "10",
+    "20",
+    "30",
+    "50",
+    "75",
+    "100",
+    "120",
+    "150",
+    "180",
+    "200",
+    "250",
+    "300",
+    "500",
+    "1000",
+    "2000",
+    "5000",
+    "8000",
+    "10000",
 };
 
 inline constexpr std::string_view missing_target = "増加条件の値を設定してください。";

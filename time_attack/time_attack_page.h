@@ -56,8 +56,8 @@ public:
     platform::CommandButton& Command5; // RESET
     platform::Frame& Frame4;           // the settings group: Frame4, Label13 and Combo6
     platform::Label& Label13;
-    platform::ComboBox& Combo6;        // the target
-    platform::CommandButton& Command7; // the settings toggle: its caption is its state
+    platform::ComboBox& Combo6;            // the target
+    platform::CommandButton& Command7;     // the settings toggle: its caption is its state
     platform::CommandButton& cmb_exp_Time; // wired by the main window
 
     void Command7_Click();

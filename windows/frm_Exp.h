@@ -34,7 +34,7 @@ public:
     platform::Label& Label10;
 
     platform::Label& Label20;
-    platform::Label& Label19; // red, two lines
+    platform::Label& Label19;          // red, two lines
     platform::CommandButton& Command1; // the only control that takes the focus
 
     void Command1_Click();

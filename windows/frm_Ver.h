@@ -16,10 +16,10 @@ public:
     static constexpr float growth_step = 100;
 
     platform::Image& Image1;
-    platform::Label& Label1; // product line
+    platform::Label& Label1;           // product line
     platform::CommandButton& Command1; // OK, the only control that takes the focus
-    platform::Label& Label2; // rights line
-    platform::Label& Label3; // author line
+    platform::Label& Label2;           // rights line
+    platform::Label& Label3;           // author line
     platform::Label& Label7;
     platform::Label& Label9;
     platform::Label& Label5; // e-mail address

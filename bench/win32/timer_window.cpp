@@ -93,11 +93,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     RECT outer { 0, 0, 400, 300 };
     AdjustWindowRect(&outer, style, FALSE);
     HWND window = CreateWindowExW(0, L"TimerWindow", L"Timer window", style, 40, 40, outer.right - outer.left,
-        outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+                                  outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     CreateWindowExW(0, L"BUTTON", L"Click", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 180, 180, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(button_id)), instance, nullptr);
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(button_id)), instance, nullptr);
     g_label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 200, 10, 190, 20, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(label_id)), instance, nullptr);
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(label_id)), instance, nullptr);
     show_counts();
     ShowWindow(window, show);
     UpdateWindow(window);

@@ -449,7 +449,8 @@ void TabWidget::mousePressEvent(QMouseEvent* event)
 
 void TabWidget::keyPressEvent(QKeyEvent* event)
 {
-    int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1
+                                                                                 : 0;
     if (step == 0) {
         QWidget::keyPressEvent(event);
         return;

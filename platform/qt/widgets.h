@@ -117,7 +117,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    bool m_pressed = false; // by the left button, inside the button
+    bool m_pressed = false;                         // by the left button, inside the button
     std::optional<std::uint64_t> m_waiting_release; // the timestamp of a Space release
     QTimer m_release_timer;
     PaintCache m_pictures;
@@ -146,7 +146,7 @@ private:
     void count_edit(const QString& text);
     void forget_history();
 
-    int m_length = 0;    // the field's length before the edit being counted
+    int m_length = 0; // the field's length before the edit being counted
     int m_edited = 0;
     int m_edit_bound = 0;
     bool m_counting = false; // the field's edits are counted

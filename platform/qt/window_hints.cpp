@@ -13,7 +13,8 @@ namespace tappaloo::platform::qt {
 namespace {
 
 // The Motif window manager hints, as every X window manager that reads them knows them.
-enum MotifFlag : std::uint32_t { motif_has_functions = 1, motif_has_decorations = 2 };
+enum MotifFlag : std::uint32_t { motif_has_functions = 1,
+                                 motif_has_decorations = 2 };
 enum MotifFunction : std::uint32_t {
     motif_move = 4,
     motif_minimize = 8,

@@ -1169,7 +1169,8 @@ bool FormWindow::draw_label(const DRAWITEMSTRUCT& draw)
         colour = GetSysColor(COLOR_GRAYTEXT);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
-    UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT : DT_LEFT;
+    UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT
+                                                                                                            : DT_LEFT;
     int y = box.top;
     for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), static_cast<int>(box.right - box.left))) {
         RECT place { box.left, y, box.right, y + line_pitch(metrics) };

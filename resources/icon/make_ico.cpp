@@ -97,9 +97,9 @@ std::vector<std::uint8_t> icon_image(const Picture& picture)
     put32(out, 40);
     put32(out, static_cast<unsigned>(size));
     put32(out, static_cast<unsigned>(size * 2));
-    put16(out, 1);  // planes
-    put16(out, 4);  // bits per pixel
-    put32(out, 0);  // no compression
+    put16(out, 1); // planes
+    put16(out, 4); // bits per pixel
+    put32(out, 0); // no compression
     put32(out, static_cast<unsigned>((colour_row + mask_row) * size));
     put32(out, 0);
     put32(out, 0);

@@ -62,8 +62,8 @@ QByteArray ico_bytes(const std::vector<QImage>& images)
         QByteArray png = png_bytes(image);
         header.append(static_cast<char>(image.width()));
         header.append(static_cast<char>(image.height()));
-        header.append('\0'); // the PNG carries its own palette
-        header.append('\0'); // reserved
+        header.append('\0');                 // the PNG carries its own palette
+        header.append('\0');                 // reserved
         append_le<std::uint16_t>(header, 1); // colour planes
         append_le<std::uint16_t>(header, static_cast<std::uint16_t>(image.depth()));
         append_le<std::uint32_t>(header, static_cast<std::uint32_t>(png.size()));
@@ -106,15 +106,15 @@ int main(int argc, char** argv)
         QImage image = picture(size);
         if (image.isNull()) {
             std::fprintf(stderr, "make_icons: the icon's %d px XPM image must read as %d px with "
-                                 "at most 16 colours\n", size, size);
+                                 "at most 16 colours\n",
+                         size, size);
             return 1;
         }
         pngs.emplace_back(size, image);
     }
     QImage large = picture(32);
     for (int factor : enlargements)
-        pngs.emplace_back(32 * factor, large.scaled(32 * factor, 32 * factor, Qt::IgnoreAspectRatio,
-                                                    Qt::FastTransformation));
+        pngs.emplace_back(32 * factor, large.scaled(32 * factor, 32 * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     bool ok = write_file(dir, "tappaloo.ico", ico_bytes({ large, picture(16) }));
     for (const auto& [size, image] : pngs)
         ok = ok && write_file(dir, QStringLiteral("tappaloo-%1.png").arg(size), png_bytes(image));

@@ -15,7 +15,7 @@ struct ParseCase : testing_support::NamedRow {
     std::optional<std::int32_t> value;
 };
 
-class ParseAmplificationValue : public ::testing::TestWithParam<ParseCase> { };
+class ParseAmplificationValue : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseAmplificationValue, reads_only_whole_numbers_from_one_up)
 {

@@ -30,6 +30,7 @@ const platform::Font gauge_box_font { .face = "ＭＳ Ｐゴシック", .points 
 // Every control of the page in the order of its definition, with the texts as the page shows
 // them, character for character. The buttons' captions are placeholders until the main
 // window's load.
+// clang-format off
 const std::vector<ControlDefinition> definition {
     { "Frame1", "SSTab1.page1", ControlKind::Frame, { 120, 480, 6255, 735 }, "タイムゲージ" },
     { "Label6", "Frame1", ControlKind::Label, { 120, 240, 6000, 375 }, "Time Gage",
@@ -56,6 +57,7 @@ const std::vector<ControlDefinition> definition {
     { "cmb_Setting2", "SSTab1.page1", ControlKind::CommandButton, { 2640, 3960, 2175, 495 }, "cmb_Setting2" },
     { "cmb_exp_Count", "SSTab1.page1", ControlKind::CommandButton, { 5040, 4080, 1335, 375 }, "cmb_exp_Count" },
 };
+// clang-format on
 
 // The main window as defined, before its load.
 class PageDefinition : public ::testing::Test {
@@ -133,7 +135,7 @@ struct Road : testing_support::NamedRow {
     std::vector<Step> steps;
 };
 
-class CountAttackRoad : public CountAttackFixture, public ::testing::WithParamInterface<Road> { };
+class CountAttackRoad : public CountAttackFixture, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(CountAttackRoad, every_step_shows_its_state)
 {
@@ -182,6 +184,7 @@ Action refused(std::string button)
     return [button](CountAttackFixture& f) { EXPECT_FALSE(f.press(button)) << button << " was pressed"; };
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Roads, CountAttackRoad,
     ::testing::Values(
@@ -271,11 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                    { "RESET", reset, PageState::Open, { "200", at_rest, 0, 0, 0, 0 } },
                } }),
     testing_support::row_name);
+// clang-format on
 
 // Texts that the toggle must refuse with the empty field's message, changing nothing.
 using BadText = testing_support::BadAmplificationText;
 
-class RefusedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<BadText> { };
+class RefusedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<BadText> {};
 
 TEST_P(RefusedAmplification, gets_the_message_and_changes_nothing)
 {
@@ -309,7 +313,7 @@ struct GoodText : testing_support::NamedRow {
     int value;
 };
 
-class AcceptedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<GoodText> { };
+class AcceptedAmplification : public CountAttackFixture, public ::testing::WithParamInterface<GoodText> {};
 
 TEST_P(AcceptedAmplification, gives_the_interval_and_the_step)
 {
@@ -356,7 +360,7 @@ struct LongCount : testing_support::NamedRow {
     std::string total;
 };
 
-class CountPast999 : public CountAttackFixture, public ::testing::WithParamInterface<LongCount> { };
+class CountPast999 : public CountAttackFixture, public ::testing::WithParamInterface<LongCount> {};
 
 TEST_P(CountPast999, counts_truly)
 {

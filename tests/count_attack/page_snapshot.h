@@ -82,8 +82,13 @@ struct Shown {
 inline Shown shown_on(const CountAttackPage& page)
 {
     return {
-        page.Combo3.text(),    page.Label11.caption(), page.pgb_One.value(),    page.pgb_Ten.value(),
-        page.pgb_Hand.value(), page.Shape2.width(),    page.Timer2.interval(),
+        page.Combo3.text(),
+        page.Label11.caption(),
+        page.pgb_One.value(),
+        page.pgb_Ten.value(),
+        page.pgb_Hand.value(),
+        page.Shape2.width(),
+        page.Timer2.interval(),
     };
 }
 

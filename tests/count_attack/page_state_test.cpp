@@ -19,7 +19,7 @@ struct Broken : testing_support::NamedRow {
     std::function<void(CountAttackPage&)> breaks;
 };
 
-class BrokenPage : public CountAttackFixture, public ::testing::WithParamInterface<Broken> { };
+class BrokenPage : public CountAttackFixture, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenPage, is_in_no_state)
 {

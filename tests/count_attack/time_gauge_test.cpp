@@ -21,7 +21,7 @@ struct TickCount : testing_support::NamedRow {
     int ticks;
 };
 
-class GaugeTicks : public CountAttackFixture, public ::testing::WithParamInterface<TickCount> { };
+class GaugeTicks : public CountAttackFixture, public ::testing::WithParamInterface<TickCount> {};
 
 TEST_P(GaugeTicks, fill_the_gauge_at_their_count)
 {
@@ -77,7 +77,7 @@ struct GaugeEnd : testing_support::NamedRow {
     float width_before_end;
 };
 
-class GaugeEnds : public CountAttackFixture, public ::testing::WithParamInterface<GaugeEnd> { };
+class GaugeEnds : public CountAttackFixture, public ::testing::WithParamInterface<GaugeEnd> {};
 
 TEST_P(GaugeEnds, at_the_tick_whose_remaining_length_is_not_above_zero)
 {

@@ -232,10 +232,7 @@ TEST_F(RowsTest, a_ripple_writes_each_place_in_turn)
     form.add_observer(log);
     time_attack.increment();
     form.remove_observer(log);
-    EXPECT_EQ(log.writes, (std::vector<std::pair<std::string, float>> {
-                              { "pgb_One2", 10 }, { "pgb_One2", 0 }, { "pgb_Ten2", 10 },
-                              { "pgb_Ten2", 0 }, { "pgb_Hand2", 10 }, { "pgb_Hand2", 0 },
-                              { "pgb_Sen2", 10 }, { "pgb_Sen2", 0 }, { "pgb_Mil2", 1 } }));
+    EXPECT_EQ(log.writes, (std::vector<std::pair<std::string, float>> { { "pgb_One2", 10 }, { "pgb_One2", 0 }, { "pgb_Ten2", 10 }, { "pgb_Ten2", 0 }, { "pgb_Hand2", 10 }, { "pgb_Hand2", 0 }, { "pgb_Sen2", 10 }, { "pgb_Sen2", 0 }, { "pgb_Mil2", 1 } }));
 }
 
 struct ResetCase : testing_support::NamedRow {

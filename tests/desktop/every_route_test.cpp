@@ -197,6 +197,7 @@ public:
 const std::vector<How> all_hows { How::Usable, How::Disabled, How::InDisabledFrame, How::OnPageBehind };
 const std::vector<How> not_framed { How::Usable, How::Disabled, How::OnPageBehind };
 
+// clang-format off
 std::vector<Route> routes()
 {
     return {
@@ -273,6 +274,7 @@ std::vector<Route> routes()
           { How::Usable } },
     };
 }
+// clang-format on
 
 std::vector<std::tuple<Route, How>> rows()
 {

@@ -19,11 +19,11 @@
 namespace tappaloo::explore {
 
 struct ExhaustiveReport {
-    std::size_t states = 0;        // distinct screens reached, the ended program counted once
-    std::size_t tries = 0;         // actions tried, one per screen and action
-    std::size_t actions = 0;       // in the set tried from every screen
-    int depth = 0;                 // of the longest sequence of actions explored
-    std::size_t unexplored = 0;    // screens first reached at the last depth, not tried further
+    std::size_t states = 0;     // distinct screens reached, the ended program counted once
+    std::size_t tries = 0;      // actions tried, one per screen and action
+    std::size_t actions = 0;    // in the set tried from every screen
+    int depth = 0;              // of the longest sequence of actions explored
+    std::size_t unexplored = 0; // screens first reached at the last depth, not tried further
     std::set<Transition> transitions;
     std::set<std::pair<Page, int>> page_states;
     std::vector<std::string> violations; // each with the actions that led to it

@@ -7,7 +7,6 @@
 #include "resources/time_attack_texts.h"
 #include "time_attack/page_state.h"
 
-
 namespace tappaloo::explore {
 
 using namespace platform;

@@ -203,8 +203,7 @@ void check_count_page(Report& report, const ca::CountAttackPage& p)
                       p.Label11.caption(), "\" for ", clicks, " clicks");
         report.expect(width >= 0 && width < 6000, "count attack ", name, ": the gauge is ", width, " wide");
         // From 0 or, in the first measurement, from 15, by whole steps; or full at 5950.
-        bool by_steps = value && (std::fmod(width, static_cast<float>(*value)) == 0
-                                  || (width >= 15 && std::fmod(width - 15, static_cast<float>(*value)) == 0));
+        bool by_steps = value && (std::fmod(width, static_cast<float>(*value)) == 0 || (width >= 15 && std::fmod(width - 15, static_cast<float>(*value)) == 0));
         report.expect(by_steps || (state == ca::PageState::Ended && width == 5950), "count attack ", name, ": the gauge is ",
                       width, " wide, no whole number of steps of \"", p.Combo3.text(), '"');
     }

@@ -112,6 +112,7 @@ struct Blocking : testing_support::NamedRow {
     std::function<void(World&)> open;  // opens the box or window; returns once it is closed
 };
 
+// clang-format off
 const std::vector<Blocking> blockings {
     { "count_attack_exclamation_while_the_stopwatch_runs", start_stopwatch, [](World& w) {
          ASSERT_TRUE(w.runtime.select_tab(w.main.SSTab1, 1));
@@ -133,6 +134,7 @@ const std::vector<Blocking> blockings {
     { "version_window_while_both_run", [](World& w) { start_stopwatch(w); start_gauge(w); },
       [](World& w) { ASSERT_TRUE(w.runtime.click(w.main.cmb_Ver)); } },
 };
+// clang-format on
 
 class QuitWhileABoxOrWindowIsUp : public testing::TestWithParam<Blocking> {};
 

@@ -23,8 +23,8 @@ namespace tappaloo::explore {
 struct RandomOptions {
     std::uint64_t seed = 1;
     std::uint64_t events = 100000;
-    double seconds = 0;  // above 0: stops after this long too, whichever comes first
-    bool trace = false;  // every event to stderr as it happens
+    double seconds = 0; // above 0: stops after this long too, whichever comes first
+    bool trace = false; // every event to stderr as it happens
     // Kept at the number of events begun, for a report if the program stops on the way.
     std::atomic<std::uint64_t>* progress = nullptr;
 };
@@ -38,11 +38,11 @@ struct RandomFailure {
 struct RandomReport {
     std::uint64_t seed = 0;
     std::uint64_t events = 0;
-    std::uint64_t programs = 0;       // started; Quit or the close box ends one, and the next one starts
-    std::size_t distinct_states = 0;  // screens seen after the events, with the timers' waits
-    std::uint64_t messages = 0;       // message boxes answered
-    std::uint64_t windows = 0;        // explanation and version windows opened
-    std::uint64_t handler_calls = 0;  // of the pages' handlers
+    std::uint64_t programs = 0;      // started; Quit or the close box ends one, and the next one starts
+    std::size_t distinct_states = 0; // screens seen after the events, with the timers' waits
+    std::uint64_t messages = 0;      // message boxes answered
+    std::uint64_t windows = 0;       // explanation and version windows opened
+    std::uint64_t handler_calls = 0; // of the pages' handlers
     std::set<Transition> transitions;
     std::optional<RandomFailure> failure;
 };

@@ -175,8 +175,7 @@ void set_control(Control& control, const ControlState& s)
         if (combo->style() == ComboStyle::Editable) {
             if (combo->text() != s.text)
                 combo->set_text(s.text);
-        }
-        else
+        } else
             combo->choose(s.list_index);
     } else if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
         tabs->set_current(s.current);

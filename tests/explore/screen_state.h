@@ -29,15 +29,15 @@ struct ControlState {
     float max = 0;
     std::string text; // a combo box's
     int list_index = -1;
-    int interval = 0;       // a timer's
+    int interval = 0;        // a timer's
     std::int64_t due_in = 0; // ms until a running timer's next tick; 0 while it is stopped
-    int current = 0;        // a tab control's page in front
+    int current = 0;         // a tab control's page in front
 
     bool operator==(const ControlState&) const = default;
 };
 
 struct ScreenState {
-    ControlState form; // the window's own caption and size
+    ControlState form;                  // the window's own caption and size
     std::vector<ControlState> controls; // in the order of the window's definition
 
     bool operator==(const ScreenState&) const = default;

@@ -70,8 +70,14 @@ ToolRun run_tool(const QString& program, const QStringList& arguments)
              process.readAll().toStdString() };
 }
 
-fs::path desktop_file() { return prefix / "share/applications" / (app_id + ".desktop"); }
-fs::path metainfo_file() { return prefix / "share/metainfo" / (app_id + ".metainfo.xml"); }
+fs::path desktop_file()
+{
+    return prefix / "share/applications" / (app_id + ".desktop");
+}
+fs::path metainfo_file()
+{
+    return prefix / "share/metainfo" / (app_id + ".metainfo.xml");
+}
 fs::path icon_file(int size)
 {
     auto folder = std::to_string(size) + "x" + std::to_string(size);
@@ -110,7 +116,8 @@ TEST(InstalledTree, program_is_an_executable_elf_file)
     auto permissions = fs::status(program).permissions();
     EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none);
     EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
-    EXPECT_EQ(read_text(program).substr(0, 4), "\x7f" "ELF");
+    EXPECT_EQ(read_text(program).substr(0, 4), "\x7f"
+                                               "ELF");
 }
 
 TEST(InstalledTree, compressed_documents_carry_no_time_stamp)
@@ -124,8 +131,8 @@ TEST(InstalledTree, compressed_documents_carry_no_time_stamp)
 }
 
 struct IconCase : tappaloo::testing_support::NamedRow {
-    int size;        // of the installed file
-    int picture;     // the size of the picture it shows
+    int size;    // of the installed file
+    int picture; // the size of the picture it shows
 };
 
 class InstalledIcon : public testing::TestWithParam<IconCase> {};
@@ -153,6 +160,7 @@ TEST_P(InstalledIcon, shows_its_picture_pixel_for_pixel)
     EXPECT_EQ(wrong, 0) << "pixels that differ from the picture";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
     testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "small_drawn_at_22px", 22, 22 },
                     IconCase { "small_drawn_at_24px", 24, 24 }, IconCase { "large_32px", 32, 32 },
@@ -160,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
                     IconCase { "large_doubled_to_64px", 64, 32 },
                     IconCase { "large_enlarged_to_128px", 128, 32 }),
     tappaloo::testing_support::row_name);
+// clang-format on
 
 TEST(DesktopEntry, starts_the_installed_program_with_its_icon_in_the_game_menu)
 {

@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,7 @@ TEST(ClassicLookTest, a_bar_on_screen_after_each_new_value_shows_what_a_full_pai
     bar->show_value(10, 0);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const std::pair<int, int> steps[] = { { 10, 1 }, { 10, 2 }, { 10, 9 }, { 10, 10 }, { 10, 0 }, { 10, 5 },
-                                          { 11, 11 }, { 11, 6 }, { 10, 10 }, { 60, 7 } };
+    const std::pair<int, int> steps[] = { { 10, 1 }, { 10, 2 }, { 10, 9 }, { 10, 10 }, { 10, 0 }, { 10, 5 }, { 11, 11 }, { 11, 6 }, { 10, 10 }, { 60, 7 } };
     for (auto [maximum, value] : steps) {
         SCOPED_TRACE("value " + std::to_string(value) + " of " + std::to_string(maximum));
         bar->show_value(maximum, value);

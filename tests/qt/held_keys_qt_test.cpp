@@ -106,6 +106,7 @@ TEST_P(HeldKeysOnAButton, PressItAsOftenAsThePlatformDoes)
     EXPECT_FALSE(button->isDown());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, HeldKeysOnAButton,
     testing::Values(
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          { QEvent::KeyPress, Qt::Key_Return, 161 } },
                    2 }),
     [](const auto& row) { return row.param.name; });
+// clang-format on
 
 // A release that Qt hands over without a timestamp cannot be told from the auto-repeat's; it
 // counts at once, as before.
@@ -226,8 +228,10 @@ TEST_P(SpaceAgainstTheGaugeTicks, CountEveryRealReleaseBeforeTheTickThatFollows)
     if (row.record) {
         pass_time(std::chrono::milliseconds(200));
         EXPECT_TRUE(wait_until([&] { return record.has_value(); }));
+        // clang-format off
         EXPECT_EQ(record.value_or(""), std::string(texts::record_prefix) + std::to_string(row.total)
                                            + std::string(texts::count_attack::record_suffix));
+        // clang-format on
         EXPECT_EQ(total_under_record, std::to_string(row.total)) << "the total when the record came";
         EXPECT_EQ(main.count_page.Shape2.width(), 5950);
     } else {
@@ -240,6 +244,7 @@ TEST_P(SpaceAgainstTheGaugeTicks, CountEveryRealReleaseBeforeTheTickThatFollows)
 
 using Step = GaugeStep;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Gauge, SpaceAgainstTheGaugeTicks,
     testing::Values(
@@ -267,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                               { Step::ClickStop } },
                             2, false }),
     [](const auto& row) { return row.param.name; });
+// clang-format on
 
 // The time attack's last click by Space, released 5 ms before the tick that makes a stopwatch
 // second: the record is the time at the release, without the tick that fell due while the

@@ -414,7 +414,7 @@ void expect_labels_clear_of_neighbours(const qt::FormWindow& window)
                 << "the label's box at " << describe(label->geometry()) << " covers a part of "
                 << other->objectName().toStdString() << " at " << describe(box);
             EXPECT_FALSE(near.intersects(box)) << "the text at " << describe(text) << " touches "
-                                                << other->objectName().toStdString() << " at " << describe(box);
+                                               << other->objectName().toStdString() << " at " << describe(box);
         }
         if (auto* frame = dynamic_cast<QGroupBox*>(container)) {
             QStyleOptionGroupBox option;

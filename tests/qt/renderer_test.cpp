@@ -67,7 +67,7 @@ TEST_F(RendererTest, every_kind_sits_at_its_twips_over_15_in_its_parent)
         { "list", "tabs", { 8, 32, 73, 20 } },
         { "field", "tabs", { 8, 64, 73, 20 } },
         { "shape", "", { 320, 10, 40, 20 } },
-        { "line", "", { 320, 40, 61, 1 } }, // both end pixels
+        { "line", "", { 320, 40, 61, 1 } },            // both end pixels
         { "image", "", { QPoint(320, 60), picture } }, // its picture's natural size
         { "outer", "", { 320, 100, 67, 25 } },
     };

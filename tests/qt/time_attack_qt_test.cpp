@@ -57,8 +57,7 @@ TEST_F(TimeAttackQtTest, a_target_of_10_played_by_real_clicks_ends_in_the_record
     });
     ui.click("Command6");
 
-    EXPECT_EQ(text, std::string(texts::record_prefix) + total_time
-                        + std::string(texts::time_attack::record_suffix));
+    EXPECT_EQ(text, std::string(texts::record_prefix) + total_time + std::string(texts::time_attack::record_suffix));
     EXPECT_EQ(title, "Tappaloo");
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(ui.label("Label14")->text().toStdString(), "0");

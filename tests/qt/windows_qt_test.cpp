@@ -101,8 +101,8 @@ struct KeyCase : testing_support::NamedRow {
 };
 
 class KeysRightAfterOpening
-    : public WindowsQtFixture
-    , public testing::WithParamInterface<std::tuple<Opener, KeyCase>> {};
+    : public WindowsQtFixture,
+      public testing::WithParamInterface<std::tuple<Opener, KeyCase>> {};
 
 // The only button holds the focus from the start, and no window has a cancel button.
 TEST_P(KeysRightAfterOpening, PressTheButtonOrNothing)

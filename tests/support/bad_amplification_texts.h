@@ -37,8 +37,13 @@ inline const std::vector<BadAmplificationText>& bad_amplification_texts()
         { "very_long_text", std::string(100000, 'x') },
         { "tab_before", "\t50", false },
         { "newline_after", "50\n", false },
-        { "nul_inside", std::string("5\0" "0", 3), false },
-        { "escape_character", "\x1b" "50", false },
+        { "nul_inside", std::string("5\0"
+                                    "0",
+                                    3),
+          false },
+        { "escape_character", "\x1b"
+                              "50",
+          false },
         { "blank_inside", "5 0" },
         { "invalid_utf8", "\xc3\x28", false },
     };

@@ -21,7 +21,7 @@ struct ControlDefinition {
     std::string name;
     std::string parent;
     platform::ControlKind kind;
-    platform::Rect rect; // a line's spans its two ends; a timer's is empty
+    platform::Rect rect;      // a line's spans its two ends; a timer's is empty
     std::string caption = {}; // as defined: a placeholder stays one until the window's load
     // Border, alignment and transparency are a label's; font and text colour any control's.
     platform::LabelLook look = {};

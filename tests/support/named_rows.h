@@ -30,8 +30,7 @@ void PrintTo(const Row& row, std::ostream* out)
 // The name generator of INSTANTIATE_TEST_SUITE_P for a table of named rows (its argument is
 // GoogleTest's TestParamInfo of the row; this header needs no GoogleTest, so that the explorers
 // can share the rows without linking it).
-inline constexpr auto row_name = []<class Info>(const Info& info)
-    requires std::derived_from<decltype(info.param), NamedRow>
+inline constexpr auto row_name = []<class Info>(const Info& info) requires std::derived_from<decltype(info.param), NamedRow>
 {
     return info.param.name;
 };

@@ -37,7 +37,7 @@ inline long ticks_due(TickClock::time_point since, int interval_ms, TickClock::t
 inline long stopwatch_ticks(const time_attack::TimeAttackPage& page)
 {
     long seconds = static_cast<long>(page.pgb_Min.value()) * 60 + static_cast<long>(page.pgb_Sec.value())
-                   + static_cast<long>(page.pgb_None.value());
+        + static_cast<long>(page.pgb_None.value());
     return seconds * 10 + static_cast<long>(page.pgb_None2.value());
 }
 

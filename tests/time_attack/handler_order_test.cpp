@@ -68,7 +68,9 @@ TEST_P(HandlerOrderTest, writes_the_controls_in_order)
     EXPECT_EQ(log.writes, c.writes);
 }
 
-void nothing(HandlerOrderTest&) {}
+void nothing(HandlerOrderTest&)
+{
+}
 
 auto choose(std::string target)
 {
@@ -109,6 +111,7 @@ void stopped_with_every_place_set(HandlerOrderTest& t)
     t.press("Command4");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Handlers, HandlerOrderTest,
     testing::Values(
@@ -153,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "pgb_Min value 10", "Timer3 interval 0", "message 測定不能！！",
                       "Label22 caption 600" } }),
     testing_support::row_name);
+// clang-format on
 
 } // namespace
 } // namespace tappaloo::time_attack

@@ -24,7 +24,10 @@ protected:
         switch (state) {
         case PageState::Open: return;
         case PageState::Ready: lock("100"); return;
-        case PageState::Running: lock("100"); click_times(1); return;
+        case PageState::Running:
+            lock("100");
+            click_times(1);
+            return;
         case PageState::Overflowed:
             lock("100");
             click_times(1);
@@ -35,7 +38,10 @@ protected:
             click_times(1);
             ASSERT_TRUE(runtime.click(page.Command4));
             return;
-        case PageState::Finished: lock("10"); click_times(10); return;
+        case PageState::Finished:
+            lock("10");
+            click_times(10);
+            return;
         case PageState::None: return;
         }
     }

@@ -23,6 +23,7 @@ const platform::Font unit_font { .face = "ＭＳ Ｐゴシック", .points = 12,
 
 // Every control of the page in the order of its definition, with the texts as the page shows
 // them, character for character.
+// clang-format off
 const std::vector<ControlDefinition> definition {
     { "Frame5", "SSTab1.page0", ControlKind::Frame, { 120, 480, 3375, 2415 }, " C L I C K 回 数" },
     { "Label24", "Frame5", ControlKind::Label, { 120, 240, 735, 255 }, "万の位：", { .transparent = true } },
@@ -62,6 +63,7 @@ const std::vector<ControlDefinition> definition {
     { "Command7", "SSTab1.page0", ControlKind::CommandButton, { 4080, 3720, 2295, 255 }, "設 定 完 了 ！" },
     { "cmb_exp_Time", "SSTab1.page0", ControlKind::CommandButton, { 5040, 4080, 1335, 375 }, "cmb_exp_Time" },
 };
+// clang-format on
 
 // The main window as defined, before its load.
 class PageDefinition : public testing::Test {
@@ -79,9 +81,11 @@ TEST_F(PageDefinition, every_control_has_its_place_caption_and_look)
 TEST_F(PageDefinition, the_list_offers_the_targets_the_shape_its_colour_the_bars_their_ranges)
 {
     EXPECT_EQ(page.Combo6.style(), platform::ComboStyle::DropDownList);
+    // clang-format off
     EXPECT_EQ(page.Combo6.items(), (std::vector<std::string> { "10", "20", "30", "50", "75", "100", "120", "150", "180",
                                                                "200", "250", "300", "500", "1000", "2000", "5000",
                                                                "8000", "10000" }));
+    // clang-format on
     EXPECT_EQ(page.Shape3.fill(), platform::SystemColour::ActiveTitleBar);
     for (const auto* bar : { &page.pgb_One2, &page.pgb_Ten2, &page.pgb_Hand2, &page.pgb_Sen2, &page.pgb_Mil2,
                              &page.pgb_None2, &page.pgb_None, &page.pgb_Min })
@@ -208,6 +212,7 @@ TEST_P(RecordAtTheFinish, quotes_the_total_time_shown)
     expect_messages({ plain(row.record) });
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordAtTheFinish,
     testing::Values(RecordCase { "a_finish_before_the_first_tick_quotes_the_resting_total_time", 9, ticks(1) - 1, "1",
@@ -215,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase { "a_record_of_twelve_stopwatch_seconds", 1, ticks(120), "9", "12", { 0, 2, 10, 0 },
                                  "あなたの記録は 12Sec. です。" }),
     testing_support::row_name);
+// clang-format on
 
 TEST_F(PageTest, stop_keeps_every_count_and_label_without_a_message)
 {

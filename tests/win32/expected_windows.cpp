@@ -86,8 +86,8 @@ std::string field(const char* name, long value)
 void print_form(const Form& form)
 {
     print("form name=" + form.name() + field("x", twips(form.left())) + field("y", twips(form.top()))
-        + field("w", twips(form.width())) + field("h", twips(form.height())) + field("outer_w", twips(form.outer_width()))
-        + field("outer_h", twips(form.outer_height())) + " text=" + quoted(form.caption()) + "\n");
+          + field("w", twips(form.width())) + field("h", twips(form.height())) + field("outer_w", twips(form.outer_width()))
+          + field("outer_h", twips(form.outer_height())) + " text=" + quoted(form.caption()) + "\n");
     for (const Control* control : form.controls()) {
         std::string line = "control form=" + form.name() + " name=" + control->name() + " kind="
             + std::string(platform::kind_name(control->kind())) + field("x", twips(control->left_in_form()))
@@ -132,7 +132,8 @@ std::vector<std::string> split(const std::string& step)
 int usage(const char* problem)
 {
     std::fprintf(stderr, "expected_windows: %s\nusage: expected_windows [tab:N | click:NAME | clicks:NAME:N | "
-                         "choose:NAME:N | type:NAME:TEXT | typefile:NAME:FILE | wait:MS]...\n", problem);
+                         "choose:NAME:N | type:NAME:TEXT | typefile:NAME:FILE | wait:MS]...\n",
+                 problem);
     return 2;
 }
 

@@ -37,7 +37,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 HWND child(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id = 0)
 {
     return CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     RECT outer { 0, 0, 300, 200 };
     AdjustWindowRect(&outer, style, FALSE);
     HWND window = CreateWindowExW(0, L"SampleWindow", L"Sample window", style, 50, 50, outer.right - outer.left,
-        outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+                                  outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
 
     child(window, L"BUTTON", L"Press", BS_PUSHBUTTON, 10, 10, 80, 24, button_id);
     HWND label = child(window, L"STATIC", L"ラベル", SS_LEFT, 10, 40, 120, 16);
@@ -76,7 +76,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(caption);
         SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)),
-            reinterpret_cast<LPARAM>(&item));
+                     reinterpret_cast<LPARAM>(&item));
     }
     SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
 

@@ -131,7 +131,7 @@ BOOL CALLBACK collect_top_level(HWND window, LPARAM data)
 
 std::vector<HWND> top_level_windows(const std::wstring* caption)
 {
-    Found found{caption, {}};
+    Found found { caption, {} };
     EnumWindows(collect_top_level, reinterpret_cast<LPARAM>(&found));
     return found.windows;
 }
@@ -158,7 +158,7 @@ std::vector<HWND> controls_of(HWND window)
 
 RECT rect_in_client(HWND control, HWND window)
 {
-    RECT rect{};
+    RECT rect {};
     GetWindowRect(control, &rect);
     MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
@@ -179,10 +179,10 @@ std::string field(const char* name, long long value)
 
 std::string describe_window(HWND window)
 {
-    RECT outer{}, client{};
+    RECT outer {}, client {};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    POINT origin{0, 0};
+    POINT origin { 0, 0 };
     ClientToScreen(window, &origin);
     return "window class=" + to_utf8(class_name(window)) + field("x", outer.left) + field("y", outer.top)
         + field("w", outer.right - outer.left) + field("h", outer.bottom - outer.top)
@@ -302,7 +302,7 @@ int wait_for(const std::wstring& caption, double seconds, bool present)
         Sleep(5);
     }
     std::fprintf(stderr, "ui_driver: window \"%s\" still %s after %.1f s\n", to_utf8(caption).c_str(),
-        present ? "missing" : "there", seconds);
+                 present ? "missing" : "there", seconds);
     return 1;
 }
 
@@ -329,7 +329,7 @@ int watch_window(const std::wstring& caption, double seconds)
     std::string text;
     for (;;) {
         RECT outer {};
-        POINT origin {0, 0};
+        POINT origin { 0, 0 };
         if (!IsWindow(window) || !GetWindowRect(window, &outer))
             break;
         ClientToScreen(window, &origin);
@@ -338,7 +338,7 @@ int watch_window(const std::wstring& caption, double seconds)
         if (last_change < 0 || !EqualRect(&outer, &last) || origin.x != last_origin.x || origin.y != last_origin.y) {
             char line[200];
             std::snprintf(line, sizeof line, "place ms=%.1f x=%ld y=%ld w=%ld h=%ld client_x=%ld client_y=%ld\n", ms,
-                outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y);
+                          outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y);
             text += line;
             last = outer;
             last_origin = origin;
@@ -432,9 +432,9 @@ int put_on_clipboard(const std::wstring& text)
 int usage()
 {
     std::fprintf(stderr,
-        "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
-        "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
-        "       ui_driver clip TEXT|@FILE\n");
+                 "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
+                 "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
+                 "       ui_driver clip TEXT|@FILE\n");
     return 2;
 }
 

@@ -97,7 +97,6 @@ struct OpeningCase : testing_support::NamedRow {
     std::vector<Opener> openings;
 };
 
-
 class ExplanationOpenings : public WindowsFixture, public testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(ExplanationOpenings, each_button_shows_only_its_own_panel)

@@ -34,9 +34,7 @@ const platform::LabelLook field { .single_border = true, .alignment = Alignment:
 // placeholders that the load replaces.
 const std::vector<ControlDefinition> definition {
     { "Image1", "frm_Ver", ControlKind::Image, { 120, 120, 480, 480 } },
-    { "Label1", "frm_Ver", ControlKind::Label, { 720, 75, 3015, 345 }, "Label1",
-      { .single_border = true, .alignment = Alignment::Centre,
-        .font = platform::Font { .face = "ＭＳ Ｐゴシック", .points = 12, .japanese_charset = true } } },
+    { "Label1", "frm_Ver", ControlKind::Label, { 720, 75, 3015, 345 }, "Label1", { .single_border = true, .alignment = Alignment::Centre, .font = platform::Font { .face = "ＭＳ Ｐゴシック", .points = 12, .japanese_charset = true } } },
     { "Command1", "frm_Ver", ControlKind::CommandButton, { 3960, 120, 855, 375 }, "OK" },
     { "Label2", "frm_Ver", ControlKind::Label, { 720, 480, 1695, 255 }, "Label2", field },
     { "Label3", "frm_Ver", ControlKind::Label, { 2520, 480, 1215, 255 }, "Label3", field },
@@ -150,7 +148,6 @@ struct GrowthCase : testing_support::NamedRow {
     int height_steps;
     Size grown;
 };
-
 
 class VersionGrowth : public WindowsFixture, public testing::WithParamInterface<GrowthCase> {};
 

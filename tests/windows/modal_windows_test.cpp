@@ -90,7 +90,6 @@ struct CloseCase : testing_support::NamedRow {
     bool closes;
 };
 
-
 const std::vector<CloseCase> close_cases {
     { "button", [](auto& runtime, auto& form) { return runtime.click(button_of(form)); }, true },
     { "close_box", [](auto& runtime, auto& form) { return runtime.close_box(form); }, true },
@@ -100,8 +99,8 @@ const std::vector<CloseCase> close_cases {
 };
 
 class EachWayOfClosing
-    : public WindowsFixture
-    , public testing::WithParamInterface<std::tuple<Opener, CloseCase>> {};
+    : public WindowsFixture,
+      public testing::WithParamInterface<std::tuple<Opener, CloseCase>> {};
 
 // Enter and Space press the focused button, which is the window's only one; the close box does
 // what the button does; Esc has no cancel button to press.

@@ -70,19 +70,21 @@ protected:
     void open_explanation(Opener opener, const std::function<void(frm_Exp&)>& while_open)
     {
         EXPECT_EQ(open(opener, [&](platform::Form& form) {
-            auto* exp = dynamic_cast<frm_Exp*>(&form);
-            ASSERT_NE(exp, nullptr) << "the modal window is " << form.name();
-            while_open(*exp);
-        }), 1);
+                      auto* exp = dynamic_cast<frm_Exp*>(&form);
+                      ASSERT_NE(exp, nullptr) << "the modal window is " << form.name();
+                      while_open(*exp);
+                  }),
+                  1);
     }
 
     void open_version(const std::function<void(frm_Ver&)>& while_open)
     {
         EXPECT_EQ(open(Opener::Version, [&](platform::Form& form) {
-            auto* ver = dynamic_cast<frm_Ver*>(&form);
-            ASSERT_NE(ver, nullptr) << "the modal window is " << form.name();
-            while_open(*ver);
-        }), 1);
+                      auto* ver = dynamic_cast<frm_Ver*>(&form);
+                      ASSERT_NE(ver, nullptr) << "the modal window is " << form.name();
+                      while_open(*ver);
+                  }),
+                  1);
     }
 };
 
