@@ -25,6 +25,11 @@ TickSchedule::TimePoint HeadlessRuntime::at(std::int64_t ms)
     return TickSchedule::TimePoint {} + std::chrono::milliseconds(ms);
 }
 
+std::int64_t HeadlessRuntime::ms_at(TickSchedule::TimePoint time)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
 void HeadlessRuntime::advance(std::int64_t ms)
 {
     TAPPALOO_ASSERT(ms >= 0, "the clock only moves on");
@@ -33,10 +38,9 @@ void HeadlessRuntime::advance(std::int64_t ms)
     // ticks due by now are overdue either way. The clock reads each tick's due time while its
     // handler runs.
     while (auto due = m_ticks.next_due()) {
-        auto due_ms = std::chrono::duration_cast<std::chrono::milliseconds>(due->time_since_epoch()).count();
-        if (due_ms > std::max(target, m_now))
+        if (ms_at(*due) > std::max(target, m_now))
             break;
-        m_now = std::max(m_now, due_ms);
+        m_now = std::max(m_now, ms_at(*due));
         m_ticks.deliver(at(m_now));
     }
     m_now = std::max(m_now, target);
@@ -45,7 +49,7 @@ void HeadlessRuntime::advance(std::int64_t ms)
 std::int64_t HeadlessRuntime::next_tick(const Timer& timer) const
 {
     auto due = m_ticks.due(timer);
-    return due ? std::chrono::duration_cast<std::chrono::milliseconds>(due->time_since_epoch()).count() : -1;
+    return due ? ms_at(*due) : -1;
 }
 
 bool HeadlessRuntime::accepts_input(const Form& form) const

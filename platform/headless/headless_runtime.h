@@ -90,8 +90,9 @@ public:
 private:
     Host& host() override { return *this; }
     bool accepts_input(const Form& form) const;
-    // The virtual clock's reading as the schedule's time.
+    // The virtual clock's reading as the schedule's time, and back.
     static TickSchedule::TimePoint at(std::int64_t ms);
+    static std::int64_t ms_at(TickSchedule::TimePoint time);
 
     Form* m_main = nullptr;
     bool m_ended = false;

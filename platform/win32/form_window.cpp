@@ -390,7 +390,10 @@ LRESULT FormWindow::graphic_message(Item& item, HWND hwnd, UINT message, WPARAM 
             Rgb fore = item.control->fore_colour().value_or(Rgb {});
             colour = RGB(fore.red, fore.green, fore.blue);
         }
-        if (shape || area.right <= 1 || area.bottom <= 1) {
+        // A level or upright line fills its window, as many device pixels thick as the
+        // window's DPI makes one pixel.
+        bool straight = item.control->width() == 0 || item.control->height() == 0;
+        if (shape || straight || area.right <= 1 || area.bottom <= 1) {
             HBRUSH brush = CreateSolidBrush(colour);
             FillRect(dc, &area, brush);
             DeleteObject(brush);
@@ -779,15 +782,18 @@ void FormWindow::apply_geometry(Control& control)
     SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (control.kind() == ControlKind::ComboBox) {
         // The closed field is as high as the control: its item height is what sets that.
+        // Wine keeps the field at its font's height instead (22 px for the 9 pt stand-in face).
         int wanted = rect.bottom - rect.top;
         for (int attempt = 0; attempt < 3; ++attempt) {
             RECT now;
             GetWindowRect(it->hwnd, &now);
-            int off = wanted - (now.bottom - now.top);
+            int off = wanted - static_cast<int>(now.bottom - now.top);
             if (off == 0)
                 break;
             auto item_height = SendMessageW(it->hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
             SendMessageW(it->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LRESULT>(item_height + off, 1));
+            // The field takes its new height when the box is placed again.
+            SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     if (control.kind() == ControlKind::TabControl) {

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <string>
+#include <vector>
+
 namespace tappaloo::qt_testing {
 namespace {
 
@@ -26,6 +29,25 @@ protected:
     EveryKindForm form { runtime };
     RealWindow ui { runtime, form };
 };
+
+// A test's watcher observes the form beside the renderer: both hear of every change.
+TEST_F(RendererTest, a_watcher_beside_the_renderer_hears_of_every_change_until_it_is_removed)
+{
+    struct Watcher : ControlObserver {
+        std::vector<std::string> heard;
+        void control_changed(Control& control, Property) override { heard.push_back(control.name()); }
+    } watcher;
+    form.add_observer(watcher);
+    form.label.set_caption("watched");
+    form.bar.set_value(3);
+    EXPECT_EQ(watcher.heard, (std::vector<std::string> { "label", "bar" }));
+    EXPECT_EQ(ui.label("label")->text(), "watched") << "the renderer was told too";
+    EXPECT_EQ(ui.bar("bar")->value(), 3);
+    form.remove_observer(watcher);
+    form.label.set_caption("unwatched");
+    EXPECT_EQ(watcher.heard.size(), 2u);
+    EXPECT_EQ(ui.label("label")->text(), "unwatched");
+}
 
 struct Placement {
     const char* name;
