@@ -1,8 +1,10 @@
 #include "app/display_check.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #if defined(TAPPALOO_X11_DISPLAY_CHECK)
 #include <xcb/xcb.h>
@@ -63,13 +65,20 @@ bool DisplayCheck::x_server_answers()
         return true;
     if (!variable_set("DISPLAY"))
         return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
+    // An X server that is there can still drop a connection now and then (Xvfb drops about one
+    // in ten that comes right after another client hung up): a few tries tell it from none.
+    constexpr int tries = 5;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            m_connection = connection;
+            return true;
+        }
         xcb_disconnect(connection);
-        return false;
+        if (attempt < tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    m_connection = connection;
-    return true;
+    return false;
 #else
     return false;
 #endif
