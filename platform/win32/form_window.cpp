@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tappaloo::platform::win32 {
@@ -1315,6 +1316,24 @@ LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     if (!m_form || !item.control || m_syncing)
         return pass();
     bool open = usable(*item.control);
+    if (message == WM_CHAR && open) {
+        // A character beyond the BMP (an emoji) comes as two WM_CHARs, one per UTF-16 unit. Each
+        // half on its own is no character: the field would read a broken one and write it back,
+        // moving the caret. The pair goes in at once, where the caret is.
+        auto unit = static_cast<wchar_t>(wparam);
+        if (IS_HIGH_SURROGATE(unit)) {
+            item.high_surrogate = unit;
+            return 0;
+        }
+        wchar_t high = std::exchange(item.high_surrogate, wchar_t { 0 });
+        if (IS_LOW_SURROGATE(unit)) {
+            if (!high)
+                return 0; // half a character, its first half lost
+            const wchar_t pair[] = { high, unit, L'\0' };
+            SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+            return 0;
+        }
+    }
     switch (message) {
     case WM_CHAR:
     case WM_IME_CHAR:

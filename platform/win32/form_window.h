@@ -66,6 +66,7 @@ private:
         WNDPROC original = nullptr;
         HWND edit = nullptr; // an editable combo box's edit field
         WNDPROC edit_original = nullptr;
+        wchar_t high_surrogate = 0; // the first half of a typed character beyond the BMP
     };
 
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

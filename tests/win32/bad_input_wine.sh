@@ -47,7 +47,7 @@ escaped() { sed -e 's/\\/\\\\/g' -e 's/"/\\"/g' -e 's/\t/\\t/g' "$1" | awk 'NR >
 
 # try NAME ROUTE: the row's text into the field by ROUTE (typed or pasted), then the toggle.
 try() {
-  local name=$1 route=$2 row=$texts/$1.txt held expected_file real_file box
+  local name=$1 route=$2 row=$texts/$1.txt held row_text expected_file real_file box
   w32_do "$file" tab:1
   w32_do "$file" type:Combo3:
   if [ "$route" = typed ]; then
@@ -63,11 +63,17 @@ try() {
   printf '%s' "$held" >"$W32_WORK/held.escaped"
   # What the field holds, unescaped, as the game's rules get it.
   printf '%b' "$(sed 's/\\"/"/g' "$W32_WORK/held.escaped")" >"$W32_WORK/held.txt"
-  if [ "$held" != "$(escaped "$row")" ]; then
+  row_text=$(escaped "$row")
+  if [ "$held" != "$row_text" ]; then
     w32_log "$name ($route): the field holds ${#held} characters, not the row's text (the edit field's own limits)"
     if [ "$route" = typed ]; then
       w32_log "DIFFERS: $name: typed keys did not reach the field as they were: \"${held:0:80}\""
       W32_DIFFERENCES+=("typed $name")
+    elif [ "${row_text:0:${#held}}" != "$held" ]; then
+      # A paste longer than the field holds (or than its first line) keeps its beginning, character
+      # for character.
+      w32_log "DIFFERS: $name: the pasted text is not the beginning of the row's: \"${held:0:80}\""
+      W32_DIFFERENCES+=("pasted $name")
     fi
   fi
   expected_file="$W32_WORK/$name.$route.expected.txt"

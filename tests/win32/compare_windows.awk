@@ -6,8 +6,9 @@
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15; it is the nearest such window not taken by another control (where two
-# controls share a place, the one that agrees in visibility and text). Then its enabled
+# its twips ÷ 15 (but for the two deviations that fits() accepts); it is the nearest such window
+# not taken by another control (where two controls share a place, the one that agrees in
+# visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
 # and range, the tab control's page in front and its tabs' captions. Prints one line per difference and a summary;
 # exits 1 on any difference. The controls named in clock show the time that passed, which the
@@ -30,17 +31,49 @@ function field(line, name,    start, rest) {
 
 function abs(v) { return v < 0 ? -v : v }
 
-# The untaken window of the expected control's class within tolerance px in place and size, the
+# The characters of a UTF-8 text (mawk counts bytes): every byte but the continuation bytes.
+function characters(text,    rest) {
+  rest = text
+  return length(text) - gsub(/[\200-\277]/, "", rest)
+}
+
+# Whether actual window a stands at the expected control's place and size within tolerance px,
+# with the two deviations of this back end that the other back ends' tests accept too (at 1 px
+# only; the 16 px search for a stand-in takes every window as it is):
+# - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic) needs more
+#   room than the definition gives its text, the label grows, to the right when left-aligned,
+#   both ways when centred, to the left when right-aligned, as the Qt back end does. Its top,
+#   its height and the edge it is aligned to stay within 1 px, and it grows by at most 2 px per
+#   character of its text (the stand-in's advances exceed MS PGothic's at 9 pt by less), never
+#   to any width.
+# - A closed combo box is up to 2 px higher: Wine ignores CB_SETITEMHEIGHT for the selection
+#   field (-1), which real Windows applies, and draws it 22 px high instead of 20.
+function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
+  ax = field(a, "x"); ay = field(a, "y"); aw = field(a, "w"); ah = field(a, "h")
+  if (abs(ay - ey) > tolerance) return 0
+  if (kind == "ComboBox" && tolerance == 1) {
+    if (ah - eh < -tolerance || ah - eh > 2 + tolerance) return 0
+  } else if (abs(ah - eh) > tolerance) return 0
+  if (kind == "Label" && tolerance == 1 && aw > ew + tolerance) {
+    grow = aw - ew
+    if (grow > 2 * characters(field(e, "text")) + tolerance) return 0
+    align = field(e, "align")
+    if (align == "right") return abs(ax + aw - (ex + ew)) <= tolerance
+    if (align == "centre") return abs(ax + aw / 2 - (ex + ew / 2)) <= tolerance
+    return abs(ax - ex) <= tolerance
+  }
+  return abs(ax - ex) <= tolerance && abs(aw - ew) <= tolerance
+}
+
+# The untaken window of the expected control's class that fits its place and size (above), the
 # one whose visibility and text agree first (controls of the two pages share places); 0: none.
-function nearest(tolerance,    j, a, dx, dy, dw, dh, distance, found, found_distance) {
+function nearest(tolerance,    j, a, distance, found, found_distance) {
   found = 0; found_distance = 1e9
   for (j = 1; j <= n_actual; j++) {
     a = actual[j]
     if (taken[j] || tolower(field(a, "class")) != window_class[kind]) continue
-    dx = abs(field(a, "x") - ex); dy = abs(field(a, "y") - ey)
-    dw = abs(field(a, "w") - ew); dh = abs(field(a, "h") - eh)
-    if (dx > tolerance || dy > tolerance || dw > tolerance || dh > tolerance) continue
-    distance = dx + dy + dw + dh
+    if (!fits(a, tolerance)) continue
+    distance = abs(field(a, "x") - ex) + abs(field(a, "y") - ey) + abs(field(a, "w") - ew) + abs(field(a, "h") - eh)
     if (field(a, "visible") != field(e, "shown")) distance += 100
     if (field(a, "text") != field(e, "text")) distance += 10
     if (distance < found_distance) { found = j; found_distance = distance }
@@ -80,7 +113,7 @@ END {
     name = field(e, "name")
     kind = field(e, "kind")
     ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
-    # Within 1 px first; failing that, the nearest window of the class within 16 px stands in
+    # Within 1 px first (with the deviations that fits() accepts); failing that, the nearest window of the class within 16 px stands in
     # (its place is the difference), so that its flags and text are still held against the
     # definition.
     best = nearest(1)

@@ -103,6 +103,11 @@ void print_form(const Form& form)
             text = combo->text();
         } else if (const auto* tabs = dynamic_cast<const platform::TabControl*>(control)) {
             line += field("tab", tabs->current());
+        } else if (const auto* label = dynamic_cast<const platform::Label*>(control)) {
+            platform::Alignment alignment = label->alignment();
+            line += std::string(" align=")
+                + (alignment == platform::Alignment::Centre ? "centre" : alignment == platform::Alignment::Right ? "right"
+                                                                                                                 : "left");
         }
         print(line + " text=" + quoted(text) + "\n");
     }
