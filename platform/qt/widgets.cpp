@@ -1,6 +1,7 @@
 #include "platform/qt/widgets.h"
 
 #include "platform/qt/fonts.h"
+#include "platform/text_fit.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -656,16 +657,8 @@ void LabelWidget::fit_now()
     int needed = inner;
     if (!fits(inner)) {
         QTextLayout one_line(m_text);
-        int low = inner + 1;
-        int high = std::max(lay_out(one_line, font(), std::numeric_limits<int>::max() / 2, m_alignment).width(), low);
-        while (low < high) {
-            int middle = low + (high - low) / 2;
-            if (fits(middle))
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        needed = high;
+        int widest = lay_out(one_line, font(), std::numeric_limits<int>::max() / 2, m_alignment).width();
+        needed = narrowest_fitting_width(inner + 1, widest, fits);
     }
     QRect geometry = widened(place, needed - inner, m_alignment);
     if (QRect limited = within(geometry, m_room); limited != geometry) {

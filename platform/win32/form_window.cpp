@@ -1,6 +1,7 @@
 #include "platform/win32/form_window.h"
 
 #include "platform/runtime.h"
+#include "platform/text_fit.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_runtime.h"
@@ -835,16 +836,7 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
         int longest = 0;
         for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
             longest = std::max(longest, text_width(dc, line));
-        int low = inner + 1;
-        int high = std::max(longest, low);
-        while (low < high) {
-            int middle = low + (high - low) / 2;
-            if (fits(middle))
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        needed = high;
+        needed = narrowest_fitting_width(inner + 1, longest, fits);
     }
     SelectObject(dc, before);
     ReleaseDC(hwnd, dc);

@@ -31,6 +31,7 @@
 #include "app/frm_Main.h"
 #include "platform/headless/headless_runtime.h"
 #include "tests/support/bad_amplification_texts.h"
+#include "tests/win32/quoted.h"
 
 #include <fstream>
 #include <iterator>
@@ -52,21 +53,7 @@ using platform::Control;
 using platform::ControlKind;
 using platform::Form;
 
-std::string quoted(std::string_view text)
-{
-    std::string result = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        default: result += c;
-        }
-    }
-    return result + "\"";
-}
+using win32_testing::quoted;
 
 long twips(float value)
 {

@@ -31,6 +31,8 @@
 // parents between a control and the window (1: a direct child). Exit status: 0 done, 1 the
 // window was not found (or a wait ran out), 2 a usage error.
 
+#include "tests/win32/quoted.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -74,18 +76,7 @@ void out(const std::string& text)
 
 std::string quoted(const std::wstring& text)
 {
-    std::string result = "\"";
-    for (char c : to_utf8(text)) {
-        switch (c) {
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        default: result += c;
-        }
-    }
-    return result + "\"";
+    return tappaloo::win32_testing::quoted(to_utf8(text));
 }
 
 // The text through WM_GETTEXT, as a screen reader asks for it: from another process the
