@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tappaloo::platform::win32 {
 
@@ -31,8 +32,14 @@ UINT icon_for(MessageStyle style)
 
 } // namespace
 
-Win32Runtime::Win32Runtime(HINSTANCE instance)
+Win32Runtime::Now Win32Runtime::steady_clock()
+{
+    return [] { return Clock::now(); };
+}
+
+Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock)
     : m_instance(instance)
+    , m_now(std::move(clock))
 {
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
@@ -70,17 +77,22 @@ Win32Runtime::~Win32Runtime()
 
 int Win32Runtime::run(Form& main)
 {
-    TAPPALOO_ASSERT(!m_main && !m_ended, "a runtime starts one program");
-    m_main = &main;
-    main.load();
-    if (m_ended || !main.loaded())
-        return 0;
-    if (FormWindow* shown = window(main))
-        shown->present(nullptr);
+    start(main);
     bool never = false;
     run_until(never);
     destroy_dropped();
     return 0;
+}
+
+void Win32Runtime::start(Form& main)
+{
+    TAPPALOO_ASSERT(!m_main && !m_ended, "a runtime starts one program");
+    m_main = &main;
+    main.load();
+    if (m_ended || !main.loaded())
+        return;
+    if (FormWindow* shown = window(main))
+        shown->present(nullptr);
 }
 
 FormWindow* Win32Runtime::window(const Form& form) const
@@ -194,7 +206,7 @@ void Win32Runtime::form_loaded(Form& form)
         return;
     TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
     m_windows[&form] = std::make_unique<FormWindow>(form, *this, top_window());
-    m_ticks.start_form(form, Clock::now());
+    m_ticks.start_form(form, now());
     arm_tick_timer();
 }
 
@@ -264,7 +276,7 @@ void Win32Runtime::timer_changed(Timer& timer)
     if (timer.interval() == 0 || !timer.form().loaded())
         m_ticks.stop(timer);
     else
-        m_ticks.start(timer, Clock::now());
+        m_ticks.start(timer, now());
     arm_tick_timer();
 }
 
@@ -279,7 +291,7 @@ void Win32Runtime::deliver_ticks()
     if (m_ended)
         return;
     ++m_delivering;
-    m_ticks.deliver(Clock::now());
+    m_ticks.deliver(now());
     --m_delivering;
     arm_tick_timer();
 }
@@ -299,11 +311,17 @@ void Win32Runtime::arm_tick_timer()
     raise_timer_resolution(!m_high_resolution);
     if (m_armed_for == next)
         return;
-    auto wait = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10'000'000>>>(*next - Clock::now());
+    auto wait = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10'000'000>>>(*next - now());
     LARGE_INTEGER due;
     due.QuadPart = -std::max<long long>(wait.count(), 1); // relative, in 100 ns units
     SetWaitableTimer(m_tick_timer, &due, 0, nullptr, nullptr, FALSE);
     m_armed_for = next;
+}
+
+void Win32Runtime::clock_moved()
+{
+    m_armed_for.reset();
+    arm_tick_timer();
 }
 
 void Win32Runtime::raise_timer_resolution(bool raise)

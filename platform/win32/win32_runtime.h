@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,9 +24,12 @@ class FormWindow;
 class Win32Runtime final : public Runtime, public Host {
 public:
     using Clock = TickSchedule::Clock;
+    // Where the ticks' time comes from: the steady clock, or a test's fake clock.
+    using Now = std::function<TickSchedule::TimePoint()>;
+    static Now steady_clock();
 
     // Registers the window classes and makes the tick timer.
-    explicit Win32Runtime(HINSTANCE instance);
+    explicit Win32Runtime(HINSTANCE instance, Now clock = steady_clock());
     ~Win32Runtime() override;
     Win32Runtime(const Win32Runtime&) = delete;
     Win32Runtime& operator=(const Win32Runtime&) = delete;
@@ -33,7 +37,22 @@ public:
     // Start-up: loads the start-up window, shows it and dispatches messages until it has been
     // unloaded. Returns the program's exit status, 0.
     int run(Form& main);
+    // Loads and shows the start-up window without dispatching messages, for a test that runs
+    // the loop itself.
+    void start(Form& main);
+    // Dispatches messages and delivers the ticks when the tick timer wakes the loop, until done
+    // holds or the program has ended.
+    void run_until(const bool& done);
     bool ended() const { return m_ended; }
+
+    // The ticks' clock.
+    TickSchedule::TimePoint now() const { return m_now(); }
+    // When the timer's next tick is due; nothing while it is stopped.
+    std::optional<TickSchedule::TimePoint> next_tick(const Timer& timer) const { return m_ticks.due(timer); }
+    // The tick that the tick timer is armed for.
+    std::optional<TickSchedule::TimePoint> wake_up_at() const { return m_armed_for; }
+    // A fake clock has jumped: the tick timer is armed afresh from now(), at once if a tick is due.
+    void clock_moved();
 
     HINSTANCE instance() const { return m_instance; }
     Fonts& fonts() { return m_fonts; }
@@ -71,7 +90,6 @@ private:
 
     static LRESULT CALLBACK message_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-    void run_until(const bool& done);
     void dispatch(MSG& message);
     void drop_window(const Form& form);
     void destroy_dropped();
@@ -88,6 +106,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> m_dropped; // hidden, destroyed once out of their procedures
     std::vector<ModalLoop*> m_modal_loops;
     TickSchedule m_ticks;
+    Now m_now;
     HANDLE m_tick_timer = nullptr;
     bool m_high_resolution = false;
     bool m_resolution_raised = false;

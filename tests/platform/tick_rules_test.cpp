@@ -1,22 +1,32 @@
 // The timers' rules, once for every back end: the same cases run against the headless runtime
-// on its virtual clock and against the Qt runtime on a fake clock, whose ticks come through its
-// real wake-up. Times are milliseconds since the start-up window was shown.
+// on its virtual clock and against the real back end of the build (Qt, or Win32 under Wine) on a
+// fake clock, whose ticks come through its real wake-up. Times are milliseconds since the
+// start-up window was shown.
 
 #include "platform/headless/headless_runtime.h"
+#if defined(TAPPALOO_TICK_RULES_QT)
 #include "platform/qt/qt_runtime.h"
 #include "tests/qt/qt_fixture.h"
 
 #include <QMessageBox>
 #include <QPointer>
+#elif defined(TAPPALOO_TICK_RULES_WIN32)
+#include "platform/win32/form_window.h"
+#include "platform/win32/win32_runtime.h"
+
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +90,7 @@ private:
     std::function<void()> m_during;
 };
 
+#if defined(TAPPALOO_TICK_RULES_QT)
 class QtBackEnd final : public BackEnd {
 public:
     Runtime& runtime() override { return m_runtime; }
@@ -114,6 +125,156 @@ private:
     qt_testing::FakeClock m_clock;
     qt::QtRuntime m_runtime { m_clock.reader() };
 };
+#endif
+
+#if defined(TAPPALOO_TICK_RULES_WIN32)
+// The Win32 runtime on a fake clock: the test moves the clock to the next due tick, the runtime
+// arms its waitable timer afresh from the fake now (due at once), and the runtime's own message
+// loop, woken by that timer, delivers the tick. A thread timer of the test ends each turn of the
+// loop, so that nothing here waits for the ticks' real time.
+class Win32BackEnd final : public BackEnd {
+public:
+    using TimePoint = TickSchedule::TimePoint;
+
+    ~Win32BackEnd() override
+    {
+        if (m_watch)
+            KillTimer(nullptr, m_watch);
+        // The start-up window's unload asks every loop to quit: the next test's loop must not see it.
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+    Runtime& runtime() override { return m_runtime; }
+    void start(Form& main) override
+    {
+        m_runtime.start(main);
+        m_main = &main;
+        ASSERT_NE(m_runtime.window(main), nullptr);
+    }
+    std::int64_t now() const override { return since_start(m_now); }
+    void advance(std::int64_t ms) override
+    {
+        TimePoint target = m_now + milliseconds(ms);
+        for (;;) {
+            m_runtime.clock_moved();
+            auto due = m_runtime.wake_up_at();
+            // A nested advance may have moved the clock past this one's target.
+            if (!due || *due > std::max(target, m_now))
+                break;
+            m_now = std::max(m_now, *due);
+            if (!deliver_due())
+                break;
+        }
+        m_now = std::max(m_now, target);
+        m_runtime.clock_moved();
+    }
+    void stall(std::int64_t ms) override
+    {
+        m_now += milliseconds(ms);
+        deliver_due();
+    }
+    std::int64_t next_tick(const Timer& timer) const override
+    {
+        auto due = m_runtime.next_tick(timer);
+        return due ? since_start(*due) : -1;
+    }
+    // A thread timer of the test looks for the box or modal window from inside its loop.
+    void when_open(std::function<void()> during) override
+    {
+        m_during = std::move(during);
+        s_watched = this;
+        m_watch = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &watch);
+    }
+
+private:
+    std::int64_t since_start(TimePoint time) const
+    {
+        return std::chrono::duration_cast<milliseconds>(time - m_start).count();
+    }
+
+    // Turns of the runtime's loop until the ticks due by now have been delivered.
+    bool deliver_due()
+    {
+        m_runtime.clock_moved();
+        for (int turn = 0; turn < 200; ++turn) {
+            auto due = m_runtime.wake_up_at();
+            if (!due || *due > m_now)
+                return true;
+            turn_loop();
+        }
+        ADD_FAILURE() << "the runtime's tick timer did not deliver the ticks that were due";
+        return false;
+    }
+
+    // One turn of the runtime's loop: it waits for its tick timer and the test's thread timer,
+    // and ends at the thread timer's message.
+    void turn_loop()
+    {
+        bool done = false;
+        UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &end_turn);
+        s_turns.emplace_back(id, &done);
+        m_runtime.run_until(done);
+        KillTimer(nullptr, id);
+        std::erase_if(s_turns, [id](const auto& turn) { return turn.first == id; });
+    }
+
+    static void CALLBACK end_turn(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        for (auto& [turn, done] : s_turns) {
+            if (turn == id)
+                *done = true;
+        }
+    }
+
+    // The box or modal window that is up: a shown and enabled top-level window other than the
+    // start-up window.
+    HWND open_window() const
+    {
+        struct Search {
+            HWND main;
+            HWND found = nullptr;
+        } search { m_runtime.window(*m_main)->hwnd() };
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND hwnd, LPARAM lparam) {
+                auto& in = *reinterpret_cast<Search*>(lparam);
+                if (hwnd != in.main && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+                    in.found = hwnd;
+                return in.found ? FALSE : TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    static void CALLBACK watch(HWND, UINT, UINT_PTR, DWORD)
+    {
+        Win32BackEnd& self = *s_watched;
+        HWND open = self.open_window();
+        if (!open)
+            return;
+        KillTimer(nullptr, std::exchange(self.m_watch, 0));
+        std::exchange(self.m_during, nullptr)();
+        wchar_t name[16] = {};
+        GetClassNameW(open, name, 16);
+        // A message box's one button is OK; a form's window unloads its form on WM_CLOSE.
+        if (std::wstring_view(name) == L"#32770")
+            PostMessageW(open, WM_COMMAND, IDOK, 0);
+        else if (IsWindow(open))
+            PostMessageW(open, WM_CLOSE, 0, 0);
+    }
+
+    static inline Win32BackEnd* s_watched = nullptr;
+    static inline std::vector<std::pair<UINT_PTR, bool*>> s_turns;
+
+    TimePoint m_start = TimePoint {} + std::chrono::hours(1);
+    TimePoint m_now = m_start;
+    win32::Win32Runtime m_runtime { GetModuleHandleW(nullptr), [this] { return m_now; } };
+    const Form* m_main = nullptr;
+    std::function<void()> m_during;
+    UINT_PTR m_watch = 0;
+};
+#endif
 
 using MakeBackEnd = std::unique_ptr<BackEnd> (*)();
 
@@ -288,8 +449,13 @@ TEST_P(TickRules, unloading_the_start_up_window_stops_every_timer)
 
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,
                          testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }));
+#if defined(TAPPALOO_TICK_RULES_QT)
 INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, TickRules,
                          testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }));
+#elif defined(TAPPALOO_TICK_RULES_WIN32)
+INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, TickRules,
+                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }));
+#endif
 
 } // namespace
 } // namespace tappaloo::platform
