@@ -8,6 +8,10 @@ namespace tappaloo::platform::win32 {
 
 namespace {
 
+// mingw-w64's oleacc import library exports IID_IAccessible as a function, not as data: the
+// name would give the bytes of a jump thunk. The compiler's own constant is the interface's id.
+const IID& accessible_id = __uuidof(IAccessible);
+
 bool is_self(const VARIANT& child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -32,7 +36,7 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, IID_IAccessible)) {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, accessible_id)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -213,7 +217,7 @@ LRESULT shape_accessible_object(HWND hwnd, WPARAM wparam, LPARAM lparam)
     if (static_cast<LONG>(lparam) != static_cast<LONG>(OBJID_CLIENT))
         return DefWindowProcW(hwnd, WM_GETOBJECT, wparam, lparam);
     auto* object = new ShapeAccessible(hwnd);
-    LRESULT result = LresultFromObject(IID_IAccessible, wparam, object);
+    LRESULT result = LresultFromObject(accessible_id, wparam, object);
     object->Release();
     return result;
 }

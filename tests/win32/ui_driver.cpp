@@ -15,6 +15,9 @@
 //   ui_driver setcursel CAPTION CLASS X Y INDEX sends CB_SETCURSEL the same way
 //   ui_driver clip TEXT                     puts TEXT (or @FILE) on the clipboard, as another
 //                                           program would before the player pastes it
+//   ui_driver accessible CAPTION CLASS X Y  reads the accessible object of the control of that
+//                                           class at client pixel X, Y, as a screen reader does
+//                                           (AccessibleObjectFromWindow, OBJID_CLIENT)
 //
 // "read" prints lines of space-separated fields, the text last and quoted, with \n, \t, \" and
 // \\ escaped:
@@ -24,6 +27,9 @@
 //   control depth=1 class=Button x=.. y=.. w=.. h=.. enabled=1 visible=1 [value=.. min=.. max=..]
 //          [selected=.. entries=..] [tab=.. tabs=..] text="..."
 //   tab index=0 x=.. y=.. w=.. h=.. text="..."     (after a tab control: each of its tabs)
+//
+// "accessible" prints one line: accessible role=.. state=.. name="..." value="..." (role and
+// state as numbers, ROLE_SYSTEM_* and STATE_SYSTEM_*).
 //
 // A window's x, y, w, h are its outer rectangle on the screen, client_x, client_y where its
 // client area starts on the screen; a control's are its outer
@@ -38,7 +44,9 @@
 #include <commctrl.h>
 #include <fcntl.h>
 #include <io.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -352,7 +360,8 @@ HWND control_at(HWND window, const std::wstring& kind, int x, int y)
         if (_wcsicmp(class_name(control).c_str(), kind.c_str()) != 0)
             continue;
         RECT rect = rect_in_client(control, window);
-        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+        // A window of no width (an empty gauge) is found at its left edge.
+        if (x >= rect.left && x < std::max(rect.right, rect.left + 1) && y >= rect.top && y < rect.bottom)
             found = control;
     }
     return found;
@@ -420,12 +429,58 @@ int put_on_clipboard(const std::wstring& text)
     return memory ? 0 : 1;
 }
 
+// The object the control's window answers WM_GETOBJECT with, read through its IAccessible as a
+// screen reader reads it from another process.
+int read_accessible(int argc, wchar_t** argv)
+{
+    (void)argc;
+    HWND window = find_window(argv[2]);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+        return 1;
+    }
+    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
+    if (!control) {
+        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
+        return 1;
+    }
+    CoInitialize(nullptr);
+    IAccessible* object = nullptr;
+    // Not IID_IAccessible: mingw-w64's import library gives that name to a thunk, not the id.
+    HRESULT made = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object));
+    if (FAILED(made) || !object) {
+        std::fprintf(stderr, "ui_driver: no accessible object (0x%08lx)\n", static_cast<unsigned long>(made));
+        CoUninitialize();
+        return 1;
+    }
+    VARIANT self {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role {}, state {};
+    BSTR name = nullptr, value = nullptr;
+    bool read = SUCCEEDED(object->get_accRole(self, &role)) && SUCCEEDED(object->get_accState(self, &state))
+        && SUCCEEDED(object->get_accName(self, &name)) && SUCCEEDED(object->get_accValue(self, &value));
+    auto text = [](BSTR bstr) { return quoted(bstr ? std::wstring(bstr, SysStringLen(bstr)) : std::wstring()); };
+    if (read)
+        out("accessible" + field("role", role.vt == VT_I4 ? role.lVal : -1)
+            + field("state", state.vt == VT_I4 ? state.lVal : -1) + " name=" + text(name) + " value=" + text(value)
+            + "\n");
+    else
+        std::fprintf(stderr, "ui_driver: the accessible object did not answer\n");
+    SysFreeString(name);
+    SysFreeString(value);
+    object->Release();
+    CoUninitialize();
+    return read ? 0 : 1;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
                  "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
-                 "       ui_driver clip TEXT|@FILE\n");
+                 "       ui_driver clip TEXT|@FILE | accessible CAPTION CLASS X Y\n");
     return 2;
 }
 
@@ -450,5 +505,7 @@ int wmain(int argc, wchar_t** argv)
         return put_on_clipboard(text_argument(argv[2]));
     if ((command == L"settext" || command == L"setcursel") && argc == 7)
         return change_control(argc, argv);
+    if (command == L"accessible" && argc == 6)
+        return read_accessible(argc, argv);
     return usage();
 }
