@@ -727,7 +727,19 @@ void FormWindow::apply_font(Control& control)
 void FormWindow::apply_form_geometry()
 {
     RECT outer { 0, 0, std::max(scaled(to_pixels(m_form->width())), 1), std::max(scaled(to_pixels(m_form->height())), 1) };
-    adjust_window_rect(outer, window_style(), window_ex_style(), m_dpi);
+    // The frame the window has, measured: after a change of dpi it is the one the system draws,
+    // which need not be the one the adjustment for the new dpi assumes (Wine keeps its own).
+    RECT window {};
+    RECT client {};
+    POINT origin { 0, 0 };
+    if (GetWindowRect(m_hwnd, &window) && GetClientRect(m_hwnd, &client) && ClientToScreen(m_hwnd, &origin)) {
+        outer.left -= origin.x - window.left;
+        outer.top -= origin.y - window.top;
+        outer.right += window.right - origin.x - client.right;
+        outer.bottom += window.bottom - origin.y - client.bottom;
+    } else {
+        adjust_window_rect(outer, window_style(), window_ex_style(), m_dpi);
+    }
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int x = 0;
     int y = 0;
@@ -1010,6 +1022,8 @@ void FormWindow::apply_dpi(unsigned dpi, const RECT* suggested)
             SendMessageW(item(*control)->hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
         }
     }
+    // Every window has moved: what was drawn at the old dpi is drawn over, not left between them.
+    RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 WindowMetrics FormWindow::frame_metrics() const

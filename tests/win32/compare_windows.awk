@@ -1,12 +1,13 @@
 # Holds a real window, as ui_driver read it, against its definition and state, as
 # expected_windows printed them:
 #
-#   awk -v form=frm_Main [-v what=all|state] [-v clock="NAME..."] -f compare_windows.awk EXPECTED ACTUAL
+#   awk -v form=frm_Main [-v what=all|state] [-v clock="NAME..."] [-v dpi=96] -f compare_windows.awk EXPECTED ACTUAL
 #
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15 (but for the two deviations that fits() accepts); it is the nearest such window
+# its twips ÷ 15 (twips × dpi ÷ 1440 at another dpi; the two deviations that fits() accepts
+# grow with the face, by dpi ÷ 96); it is the nearest such window
 # not taken by another control (where two controls share a place, the one that agrees in
 # visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
@@ -52,11 +53,11 @@ function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
   ax = field(a, "x"); ay = field(a, "y"); aw = field(a, "w"); ah = field(a, "h")
   if (abs(ay - ey) > tolerance) return 0
   if (kind == "ComboBox" && tolerance == 1) {
-    if (ah - eh < -tolerance || ah - eh > 2 + tolerance) return 0
+    if (ah - eh < -tolerance || ah - eh > 2 * scale + tolerance) return 0
   } else if (abs(ah - eh) > tolerance) return 0
   if (kind == "Label" && tolerance == 1 && aw > ew + tolerance) {
     grow = aw - ew
-    if (grow > 2 * characters(field(e, "text")) + tolerance) return 0
+    if (grow > 2 * scale * characters(field(e, "text")) + tolerance) return 0
     align = field(e, "align")
     if (align == "right") return abs(ax + aw - (ex + ew)) <= tolerance
     if (align == "centre") return abs(ax + aw / 2 - (ex + ew / 2)) <= tolerance
@@ -83,6 +84,8 @@ function nearest(tolerance,    j, a, distance, found, found_distance) {
 
 BEGIN {
   if (what == "") what = "all"
+  if (dpi == "") dpi = 96
+  scale = dpi / 96
   window_class["CommandButton"] = "button"
   window_class["Frame"] = "button"
   window_class["Label"] = "static"
@@ -112,7 +115,7 @@ END {
     e = expected[i]
     name = field(e, "name")
     kind = field(e, "kind")
-    ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
+    ex = field(e, "x") * scale / 15; ey = field(e, "y") * scale / 15; ew = field(e, "w") * scale / 15; eh = field(e, "h") * scale / 15
     # Within 1 px first (with the deviations that fits() accepts); failing that, the nearest window of the class within 16 px stands in
     # (its place is the difference), so that its flags and text are still held against the
     # definition.
@@ -157,6 +160,6 @@ END {
       printf "tab %d: text \"%s\", expected \"%s\"\n", p, tab_text[p], tab_caption[p]; differences++
     }
   }
-  printf "%s: %d controls held against their definition, %d differences\n", form, n_expected, differences
+  printf "%s: %d controls held against their definition at %d dpi, %d differences\n", form, n_expected, dpi, differences
   exit differences > 0
 }

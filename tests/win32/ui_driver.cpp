@@ -15,6 +15,13 @@
 //   ui_driver setcursel CAPTION CLASS X Y INDEX sends CB_SETCURSEL the same way
 //   ui_driver clip TEXT                     puts TEXT (or @FILE) on the clipboard, as another
 //                                           program would before the player pastes it
+//   ui_driver dpi CAPTION FROM TO           sends the window WM_DPICHANGED as Windows does when
+//                                           it moves to a monitor of TO dpi from one of FROM:
+//                                           the new dpi, and the window's rectangle scaled by
+//                                           TO / FROM about its top-left corner as the one
+//                                           suggested
+//   ui_driver redraw CAPTION                has the whole window drawn afresh, frame and
+//                                           children, as uncovering it would
 //   ui_driver accessible CAPTION CLASS X Y  reads the accessible object of the control of that
 //                                           class at client pixel X, Y, as a screen reader does
 //                                           (AccessibleObjectFromWindow, OBJID_CLIENT)
@@ -47,6 +54,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -429,6 +437,45 @@ int put_on_clipboard(const std::wstring& text)
     return memory ? 0 : 1;
 }
 
+// The suggested rectangle lives in the window's process: the system passes WM_DPICHANGED's
+// pointer between processes as it is, as it does TCM_GETITEMRECT's.
+int change_dpi(const std::wstring& caption, int from, int to)
+{
+    HWND window = find_window(caption);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
+        return 1;
+    }
+    RECT outer {};
+    GetWindowRect(window, &outer);
+    auto scale = [from, to](long pixels) { return static_cast<long>(std::lround(static_cast<double>(pixels) * to / from)); };
+    RECT suggested { outer.left, outer.top, outer.left + scale(outer.right - outer.left),
+                     outer.top + scale(outer.bottom - outer.top) };
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, owner);
+    if (!process) {
+        std::fprintf(stderr, "ui_driver: cannot open the window's process\n");
+        return 1;
+    }
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    bool sent = remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr);
+    DWORD_PTR result = 0;
+    sent = sent
+        && SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(remote),
+                               SMTO_ABORTIFHUNG, 5000, &result);
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!sent) {
+        std::fprintf(stderr, "ui_driver: WM_DPICHANGED was not delivered\n");
+        return 1;
+    }
+    std::printf("dpi %d: suggested x=%ld y=%ld w=%ld h=%ld\n", to, suggested.left, suggested.top,
+                suggested.right - suggested.left, suggested.bottom - suggested.top);
+    return 0;
+}
+
 // The object the control's window answers WM_GETOBJECT with, read through its IAccessible as a
 // screen reader reads it from another process.
 int read_accessible(int argc, wchar_t** argv)
@@ -480,7 +527,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
                  "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
-                 "       ui_driver clip TEXT|@FILE | accessible CAPTION CLASS X Y\n");
+                 "       ui_driver clip TEXT|@FILE | accessible CAPTION CLASS X Y | dpi CAPTION FROM TO | redraw CAPTION\n");
     return 2;
 }
 
@@ -505,6 +552,12 @@ int wmain(int argc, wchar_t** argv)
         return put_on_clipboard(text_argument(argv[2]));
     if ((command == L"settext" || command == L"setcursel") && argc == 7)
         return change_control(argc, argv);
+    if (command == L"redraw" && argc == 3) {
+        HWND window = find_window(argv[2]);
+        return window && RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN) ? 0 : 1;
+    }
+    if (command == L"dpi" && argc == 5)
+        return change_dpi(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     if (command == L"accessible" && argc == 6)
         return read_accessible(argc, argv);
     return usage();

@@ -20,6 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wine/wine_lib.sh"
 W32_MAIN_TITLE="Tappaloo!  - Version 1.10"
 W32_BOX_TITLE="Tappaloo"
 W32_PID=""
+W32_DPI=96
 
 w32_log() { echo "win32: $*" >&2; }
 w32_fail() { echo "win32: FAILED: $*" >&2; exit 1; }
@@ -110,13 +111,14 @@ w32_text() {
 W32_CLOCK="pgb_Min pgb_Sec pgb_None pgb_None2 Label22"
 
 # w32_check EXPECTED_FILE STEP ACTUAL_FILE [all|state] [FORM]: the real window against that step
-# (STEP: a step's number, or a file of a window's lines).
+# (STEP: a step's number, or a file of a window's lines), laid out at W32_DPI (96 unless a test
+# changed the window's dpi).
 w32_check() {
   local expected=$W32_WORK/step_$2.txt
   if [ -f "$2" ]; then expected=$2; else w32_step "$1" "$2" >"$expected"; fi
   # A difference is reported and counted, and the test goes on, so that one run shows every
   # difference of the road; w32_done fails the test at its end.
-  awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
+  awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -v dpi="$W32_DPI" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
     "$expected" "$3" >&2 && return 0
   W32_DIFFERENCES+=("$(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)")
   w32_log "DIFFERS from ${W32_DIFFERENCES[-1]}"
