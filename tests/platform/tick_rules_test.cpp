@@ -208,13 +208,22 @@ private:
     }
 
     // One turn of the runtime's loop: it waits for its tick timer and the test's thread timer,
-    // and ends at the thread timer's message.
+    // and ends at the thread timer's message. While a message box is up the loop is a plain one,
+    // as the box's own is: the ticks come through the runtime's timer for loops not its own.
     void turn_loop()
     {
         bool done = false;
         UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &end_turn);
         s_turns.emplace_back(id, &done);
-        m_runtime.run_until(done);
+        if (m_in_box) {
+            MSG message;
+            while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        } else {
+            m_runtime.run_until(done);
+        }
         KillTimer(nullptr, id);
         std::erase_if(s_turns, [id](const auto& turn) { return turn.first == id; });
     }
@@ -254,11 +263,14 @@ private:
         if (!open)
             return;
         KillTimer(nullptr, std::exchange(self.m_watch, 0));
-        std::exchange(self.m_during, nullptr)();
         wchar_t name[16] = {};
         GetClassNameW(open, name, 16);
+        bool box = std::wstring_view(name) == L"#32770";
+        self.m_in_box = box;
+        std::exchange(self.m_during, nullptr)();
+        self.m_in_box = false;
         // A message box's one button is OK; a form's window unloads its form on WM_CLOSE.
-        if (std::wstring_view(name) == L"#32770")
+        if (box)
             PostMessageW(open, WM_COMMAND, IDOK, 0);
         else if (IsWindow(open))
             PostMessageW(open, WM_CLOSE, 0, 0);
@@ -273,6 +285,7 @@ private:
     const Form* m_main = nullptr;
     std::function<void()> m_during;
     UINT_PTR m_watch = 0;
+    bool m_in_box = false;
 };
 #endif
 
