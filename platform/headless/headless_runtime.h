@@ -42,10 +42,9 @@ public:
     HeadlessRuntime();
     ~HeadlessRuntime() override;
 
-    // Start-up: loads the start-up window and shows it. The test then plays it.
+    // Start-up: loads the start-up window and shows it. The test then plays it; ended() tells
+    // when the start-up window has been unloaded, which ends the program with status 0.
     void run(Form& main);
-    // ended(): whether the start-up window has been unloaded, which ends the program with
-    // status 0.
 
     // The virtual clock, in milliseconds since the runtime was made.
     std::int64_t now() const { return m_now; }
@@ -66,8 +65,7 @@ public:
     bool message_open() const { return m_open_messages > 0; }
 
     // Runs while a form is shown modally. The test plays it; if the form is still loaded when
-    // this returns, it is closed by its close box.
-    // modal_form() is the form shown so.
+    // this returns, it is closed by its close box. modal_form() is the innermost form shown so.
     std::function<void(Form&)> on_modal;
 
     // User actions. Each returns whether it took effect: a disabled or hidden control cannot

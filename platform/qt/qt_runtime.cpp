@@ -128,6 +128,7 @@ void QtRuntime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop&
     modal.native = &loop;
     while (!modal.done && !ended())
         loop.exec(QEventLoop::DialogExec);
+    modal.native = nullptr;
 }
 
 void QtRuntime::finish_modal_loop(ModalLoop& modal)

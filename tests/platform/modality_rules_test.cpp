@@ -105,13 +105,27 @@ private:
     headless::HeadlessRuntime m_runtime;
 };
 
-#if defined(TAPPALOO_TEST_QT)
-class QtBackEnd final : public BackEnd {
+// A runtime whose run() dispatches its own loops until the program ends.
+template<class Real>
+class RunningBackEnd : public BackEnd {
 public:
+    template<class... Args>
+    explicit RunningBackEnd(Args&&... args)
+        : m_runtime(std::forward<Args>(args)...)
+    {
+    }
     Runtime& runtime() override { return m_runtime; }
     void play(Form& main) override { EXPECT_EQ(m_runtime.run(main), 0); }
     bool ended() const override { return m_runtime.ended(); }
     const Form* modal_form() const override { return m_runtime.modal_form(); }
+
+protected:
+    Real m_runtime;
+};
+
+#if defined(TAPPALOO_TEST_QT)
+class QtBackEnd final : public RunningBackEnd<qt::QtRuntime> {
+public:
     bool owned_by(const Form& form, const Form& owner) const override
     {
         qt::FormWindow* shown = m_runtime.window(form);
@@ -119,13 +133,14 @@ public:
         return shown && under && shown->windowHandle()->transientParent() == under->windowHandle()
             && shown->isModal();
     }
-
-private:
-    qt::QtRuntime m_runtime;
 };
 #elif defined(TAPPALOO_TEST_WIN32)
-class Win32BackEnd final : public BackEnd {
+class Win32BackEnd final : public RunningBackEnd<win32::Win32Runtime> {
 public:
+    Win32BackEnd()
+        : RunningBackEnd(GetModuleHandleW(nullptr))
+    {
+    }
     ~Win32BackEnd() override
     {
         // The quit that ended the program is still waiting for this thread: taken here, it
@@ -134,19 +149,12 @@ public:
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
-    Runtime& runtime() override { return m_runtime; }
-    void play(Form& main) override { EXPECT_EQ(m_runtime.run(main), 0); }
-    bool ended() const override { return m_runtime.ended(); }
-    const Form* modal_form() const override { return m_runtime.modal_form(); }
     bool owned_by(const Form& form, const Form& owner) const override
     {
         win32::FormWindow* shown = m_runtime.window(form);
         win32::FormWindow* under = m_runtime.window(owner);
         return shown && under && GetWindow(shown->hwnd(), GW_OWNER) == under->hwnd() && !IsWindowEnabled(under->hwnd());
     }
-
-private:
-    win32::Win32Runtime m_runtime { GetModuleHandleW(nullptr) };
 };
 #endif
 
