@@ -44,6 +44,7 @@ public:
     // Loads and shows the start-up window without dispatching events, for a test that drives
     // the event loop itself.
     void start(Form& main);
+    // ended(), window(form) and modal_form() are Modality's.
 
     // The ticks' clock.
     TickSchedule::TimePoint now() const { return m_now(); }

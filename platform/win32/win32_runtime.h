@@ -34,6 +34,7 @@ public:
     // Start-up: loads the start-up window, shows it and dispatches messages until it has been
     // unloaded. Returns the program's exit status, 0.
     int run(Form& main);
+    // ended(), window(form) and modal_form() are Modality's.
 
     HINSTANCE instance() const { return m_instance; }
     Fonts& fonts() { return m_fonts; }
