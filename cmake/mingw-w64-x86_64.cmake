@@ -1,8 +1,8 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64:
 #   cmake --preset windows   (or -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 # The posix thread model of the compiler is used, since googletest needs std::mutex; with the
-# static link below its thread library goes into the binary too. Test binaries run under Wine
-# (the emulator below).
+# static link below its thread library goes into the binary too. Test binaries run under Wine,
+# through tests/wine/wine_exec.sh, which tests/CMakeLists.txt makes their emulator.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -20,8 +20,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every binary is linked statically: no libstdc++ or libgcc DLL beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test binaries (and gtest's test discovery) run under Wine through cmake/wine_run.sh, which
-# keeps a private prefix in the build folder unless WINEPREFIX names one.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh)
 # Discovery runs when ctest runs, so that building never needs Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -29,6 +29,10 @@
 //                               in pixels: classic_window_metrics() until the back end knows
 //                               the real ones.
 //   and, around them:
+//     the rules of modality of modality.h: derive from Modality, implement its hooks (make a
+//     window, present it, run and wake a nested loop, drop a window, leave every loop), and
+//     call its open_window, close_window, forget_form and show_modal_loop from form_loaded,
+//     form_unloaded, form_destroyed and show_modal;
 //     one TickSchedule fed with the back end's clock: wake up when next_due() falls due and
 //     call deliver(now) then; re-arm the wake-up after every change of the schedule;
 //     a renderer that observes each loaded form (Form::add_observer) and keeps its drawing in

@@ -16,8 +16,7 @@ HeadlessRuntime::~HeadlessRuntime() = default;
 
 void HeadlessRuntime::run(Form& main)
 {
-    m_main = &main;
-    main.load();
+    start_program(main);
 }
 
 TickSchedule::TimePoint HeadlessRuntime::at(std::int64_t ms)
@@ -54,9 +53,9 @@ std::int64_t HeadlessRuntime::next_tick(const Timer& timer) const
 
 bool HeadlessRuntime::accepts_input(const Form& form) const
 {
-    if (m_ended || m_open_messages > 0 || !form.loaded())
+    if (ended() || m_open_messages > 0 || !form.loaded())
         return false;
-    return m_modal.empty() || m_modal.back() == &form;
+    return modal_loops().empty() || modal_form() == &form;
 }
 
 bool HeadlessRuntime::can_use(const Control& control) const
@@ -148,33 +147,55 @@ void HeadlessRuntime::message_box(std::string_view text, MessageStyle style)
 
 void HeadlessRuntime::show_modal(Form& form)
 {
-    if (!form.loaded())
-        form.load();
-    m_modal.push_back(&form);
+    show_modal_loop(form);
+}
+
+std::unique_ptr<ScreenlessWindow> HeadlessRuntime::make_window(Form&, ScreenlessWindow*)
+{
+    return std::make_unique<ScreenlessWindow>();
+}
+
+void HeadlessRuntime::present(ScreenlessWindow& window, ScreenlessWindow*)
+{
+    window.shown = true;
+}
+
+// The test plays the modal window; one it leaves open is closed by its close box.
+void HeadlessRuntime::run_modal_loop(ScreenlessWindow& window, ScreenlessWindow*, ModalLoop& modal)
+{
+    window.shown = true;
     if (on_modal)
-        on_modal(form);
-    if (form.loaded() && !m_ended)
-        form.unload();
-    m_modal.erase(std::remove(m_modal.begin(), m_modal.end(), &form), m_modal.end());
+        on_modal(*modal.form);
+    if (!modal.done && !ended())
+        modal.form->unload();
+}
+
+// Nothing is drawn of a form here, and no handler of a window can still be running.
+void HeadlessRuntime::drop_window(std::unique_ptr<ScreenlessWindow>) {}
+
+void HeadlessRuntime::program_ended()
+{
+    // The program ends with the start-up window: every timer goes with it.
+    m_ticks.clear();
 }
 
 void HeadlessRuntime::form_loaded(Form& form)
 {
-    m_ticks.start_form(form, at(m_now));
+    if (open_window(form))
+        m_ticks.start_form(form, at(m_now));
 }
 
 void HeadlessRuntime::form_unloaded(Form& form)
 {
     m_ticks.stop_form(form);
-    if (&form == m_main) {
-        // The program ends with the start-up window: every timer goes with it.
-        m_ticks.clear();
-        m_ended = true;
-    }
+    close_window(form);
 }
 
-// Nothing is drawn of a form here, and its timers tell of their own end.
-void HeadlessRuntime::form_destroyed(Form&) {}
+// Its timers tell of their own end.
+void HeadlessRuntime::form_destroyed(Form& form)
+{
+    forget_form(form);
+}
 
 void HeadlessRuntime::timer_changed(Timer& timer)
 {

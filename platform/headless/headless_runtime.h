@@ -4,12 +4,15 @@
 // a test answers, and user actions that obey the toolkit's rules.
 
 #include "platform/host.h"
+#include "platform/modality.h"
 #include "platform/runtime.h"
 #include "platform/tick_schedule.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,15 +32,19 @@ struct Message {
     std::string title;
 };
 
-class HeadlessRuntime final : public Runtime, public Host {
+// A form's window here is only its being on the screen; a modal loop runs the test's on_modal.
+struct ScreenlessWindow {
+    bool shown = false;
+};
+
+class HeadlessRuntime final : public Runtime, public Host, public Modality<ScreenlessWindow, std::nullptr_t> {
 public:
     HeadlessRuntime();
     ~HeadlessRuntime() override;
 
-    // Start-up: loads the start-up window and shows it. The test then plays it.
+    // Start-up: loads the start-up window and shows it. The test then plays it; ended() tells
+    // when the start-up window has been unloaded, which ends the program with status 0.
     void run(Form& main);
-    // Whether the start-up window has been unloaded, which ends the program with status 0.
-    bool ended() const { return m_ended; }
 
     // The virtual clock, in milliseconds since the runtime was made.
     std::int64_t now() const { return m_now; }
@@ -58,9 +65,8 @@ public:
     bool message_open() const { return m_open_messages > 0; }
 
     // Runs while a form is shown modally. The test plays it; if the form is still loaded when
-    // this returns, it is closed by its close box.
+    // this returns, it is closed by its close box. modal_form() is the innermost form shown so.
     std::function<void(Form&)> on_modal;
-    Form* modal_form() const { return m_modal.empty() ? nullptr : m_modal.back(); }
 
     // User actions. Each returns whether it took effect: a disabled or hidden control cannot
     // be used, a modal window blocks its owner, and an open message box blocks everything.
@@ -90,17 +96,24 @@ public:
 private:
     Host& host() override { return *this; }
     bool accepts_input(const Form& form) const;
+
+    // Modality
+    std::unique_ptr<ScreenlessWindow> make_window(Form& form, ScreenlessWindow* owner) override;
+    bool window_shown(const ScreenlessWindow& window) const override { return window.shown; }
+    void present(ScreenlessWindow& window, ScreenlessWindow* owner) override;
+    void run_modal_loop(ScreenlessWindow& window, ScreenlessWindow* owner, ModalLoop& modal) override;
+    void finish_modal_loop(ModalLoop&) override {}
+    void drop_window(std::unique_ptr<ScreenlessWindow> window) override;
+    void program_ended() override;
+
     // The virtual clock's reading as the schedule's time, and back.
     static TickSchedule::TimePoint at(std::int64_t ms);
     static std::int64_t ms_at(TickSchedule::TimePoint time);
 
-    Form* m_main = nullptr;
-    bool m_ended = false;
     std::int64_t m_now = 0;
     TickSchedule m_ticks;
     std::vector<Message> m_messages;
     int m_open_messages = 0;
-    std::vector<Form*> m_modal;
     std::map<BorderStyle, WindowMetrics> m_metrics;
 };
 

@@ -76,12 +76,7 @@ QtRuntime::QtRuntime(Now clock)
 QtRuntime::~QtRuntime()
 {
     m_tick_timer.stop();
-    for (auto& [form, window] : m_windows) {
-        if (window) {
-            window->detach();
-            delete window.data();
-        }
-    }
+    destroy_windows();
     for (auto& window : m_dropped)
         delete window.data();
 }
@@ -89,45 +84,22 @@ QtRuntime::~QtRuntime()
 int QtRuntime::run(Form& main)
 {
     start(main);
-    if (m_ended)
+    if (ended())
         return 0;
     m_in_event_loop = true;
     int status = QApplication::exec();
     m_in_event_loop = false;
-    return m_ended ? 0 : status;
+    return ended() ? 0 : status;
 }
 
 void QtRuntime::start(Form& main)
 {
-    TAPPALOO_ASSERT(!m_main && !m_ended, "a runtime starts one program");
-    m_main = &main;
-    main.load();
-    if (m_ended || !main.loaded())
-        return;
-    if (FormWindow* shown = window(main))
-        shown->present(nullptr);
-}
-
-FormWindow* QtRuntime::window(const Form& form) const
-{
-    auto it = m_windows.find(&form);
-    return it == m_windows.end() ? nullptr : it->second.data();
-}
-
-QWidget* QtRuntime::top_window() const
-{
-    for (auto it = m_modal_loops.rbegin(); it != m_modal_loops.rend(); ++it) {
-        if (!(*it)->form)
-            continue;
-        if (FormWindow* shown = window(*(*it)->form); shown && shown->isVisible())
-            return shown;
-    }
-    return m_main ? window(*m_main) : nullptr;
+    start_program(main);
 }
 
 void QtRuntime::message_box(std::string_view text, MessageStyle style)
 {
-    if (m_ended)
+    if (ended())
         return;
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
@@ -145,42 +117,37 @@ void QtRuntime::message_box(std::string_view text, MessageStyle style)
 
 void QtRuntime::show_modal(Form& form)
 {
-    if (m_ended)
-        return;
-    if (!form.loaded())
-        form.load();
-    FormWindow* shown = window(form);
-    if (m_ended || !form.loaded() || !shown)
-        return;
-    QWidget* owner = top_window();
-    shown->setWindowModality(Qt::ApplicationModal);
-    shown->present(owner);
-    QEventLoop loop;
-    ModalLoop modal { &form, &loop };
-    m_modal_loops.push_back(&modal);
-    while (!modal.done && !m_ended)
-        loop.exec(QEventLoop::DialogExec);
-    std::erase(m_modal_loops, &modal);
+    show_modal_loop(form);
 }
 
-void QtRuntime::finish_modal(const Form& form)
+void QtRuntime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
 {
-    for (ModalLoop* modal : m_modal_loops) {
-        if (modal->form == &form) {
-            modal->done = true;
-            modal->loop->quit();
-        }
-    }
+    window.setWindowModality(Qt::ApplicationModal);
+    window.present(owner);
+    QEventLoop loop;
+    modal.native = &loop;
+    while (!modal.done && !ended())
+        loop.exec(QEventLoop::DialogExec);
+    modal.native = nullptr;
+}
+
+void QtRuntime::finish_modal_loop(ModalLoop& modal)
+{
+    if (modal.native)
+        modal.native->quit();
+}
+
+std::unique_ptr<FormWindow> QtRuntime::make_window(Form& form, FormWindow*)
+{
+    auto shown = std::make_unique<FormWindow>(form);
+    shown->on_input_settled = [this] { arm_tick_timer(); };
+    return shown;
 }
 
 void QtRuntime::form_loaded(Form& form)
 {
-    if (m_ended)
+    if (!open_window(form))
         return;
-    TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
-    auto* shown = new FormWindow(form);
-    shown->on_input_settled = [this] { arm_tick_timer(); };
-    m_windows[&form] = shown;
     m_ticks.start_form(form, now());
     arm_tick_timer();
 }
@@ -189,57 +156,33 @@ void QtRuntime::form_unloaded(Form& form)
 {
     m_ticks.stop_form(form);
     arm_tick_timer();
-    drop_window(form);
-    finish_modal(form);
-    if (&form == m_main)
-        end();
+    close_window(form);
 }
 
 void QtRuntime::form_destroyed(Form& form)
 {
     m_ticks.stop_form(form);
     arm_tick_timer();
-    drop_window(form);
-    finish_modal(form);
-    for (ModalLoop* modal : m_modal_loops) {
-        if (modal->form == &form)
-            modal->form = nullptr;
-    }
-    if (&form == m_main)
-        m_main = nullptr;
+    forget_form(form);
 }
 
-void QtRuntime::drop_window(const Form& form)
+void QtRuntime::drop_window(std::unique_ptr<FormWindow> window)
 {
-    auto it = m_windows.find(&form);
-    if (it == m_windows.end())
-        return;
-    QPointer<FormWindow> dropped = it->second;
-    m_windows.erase(it);
-    std::erase_if(m_dropped, [](const QPointer<FormWindow>& window) { return !window; });
-    if (!dropped)
-        return;
+    std::erase_if(m_dropped, [](const QPointer<FormWindow>& dropped) { return !dropped; });
     // The window may be inside one of its own event handlers (the close box, a button's
     // click): it is hidden now and deleted once the event loop is back.
-    dropped->detach();
-    dropped->hide();
-    dropped->deleteLater();
-    m_dropped.push_back(dropped);
+    window->detach();
+    window->hide();
+    window->deleteLater();
+    m_dropped.emplace_back(window.release());
 }
 
-void QtRuntime::end()
+void QtRuntime::program_ended()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
     m_ticks.clear();
     arm_tick_timer();
-    while (!m_windows.empty())
-        drop_window(*m_windows.begin()->first);
-    for (ModalLoop* modal : m_modal_loops) {
-        modal->done = true;
-        modal->loop->quit();
-    }
+    for (ModalLoop* modal : modal_loops())
+        finish_modal_loop(*modal);
     for (auto& box : m_boxes) {
         if (box)
             box->done(QMessageBox::Ok);
@@ -252,7 +195,7 @@ void QtRuntime::end()
 
 void QtRuntime::timer_changed(Timer& timer)
 {
-    if (m_ended)
+    if (ended())
         return;
     // Only a change of interval gets here: the same interval again leaves the phase alone.
     if (timer.interval() == 0 || !timer.form().loaded())
@@ -270,14 +213,14 @@ void QtRuntime::timer_destroyed(Timer& timer)
 
 bool QtRuntime::input_waiting() const
 {
-    return std::any_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
+    return std::any_of(windows().begin(), windows().end(), [](const auto& entry) {
         return entry.second && entry.second->input_waiting();
     });
 }
 
 void QtRuntime::wake_up()
 {
-    if (m_ended)
+    if (ended())
         return;
     if (!input_waiting())
         m_ticks.deliver(now());
@@ -318,7 +261,7 @@ void QtRuntime::clock_moved()
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
 {
-    for (const auto& [form, shown] : m_windows) {
+    for (const auto& [form, shown] : windows()) {
         if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
             m_frames[form->border_style()] = shown->frame_margins();
     }

@@ -6,6 +6,7 @@
 // QApplication; the game never sees any of it.
 
 #include "platform/host.h"
+#include "platform/modality.h"
 #include "platform/qt/form_window.h"
 #include "platform/runtime.h"
 #include "platform/tick_schedule.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,7 +25,7 @@ class QMessageBox;
 
 namespace tappaloo::platform::qt {
 
-class QtRuntime final : public Runtime, public Host {
+class QtRuntime final : public Runtime, public Host, public Modality<FormWindow, QEventLoop*> {
 public:
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
     using Now = std::function<TickSchedule::TimePoint()>;
@@ -42,11 +44,8 @@ public:
     // Loads and shows the start-up window without dispatching events, for a test that drives
     // the event loop itself.
     void start(Form& main);
-    // Whether the start-up window has been unloaded, which ends the program.
-    bool ended() const { return m_ended; }
+    // ended(), window(form) and modal_form() are Modality's.
 
-    // The window of a loaded form; nullptr otherwise.
-    FormWindow* window(const Form& form) const;
     // The ticks' clock.
     TickSchedule::TimePoint now() const { return m_now(); }
     // When the timer's next tick is due; nothing while it is stopped.
@@ -79,33 +78,26 @@ public:
 private:
     Host& host() override { return *this; }
 
-    // A form shown modally; done once it is unloaded or destroyed, so that the loop never
-    // reads a form that may be gone.
-    struct ModalLoop {
-        const Form* form;
-        QEventLoop* loop;
-        bool done = false;
-    };
+    // Modality
+    std::unique_ptr<FormWindow> make_window(Form& form, FormWindow* owner) override;
+    bool window_shown(const FormWindow& window) const override { return window.isVisible(); }
+    void present(FormWindow& window, FormWindow* owner) override { window.present(owner); }
+    void run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal) override;
+    void finish_modal_loop(ModalLoop& modal) override;
+    void drop_window(std::unique_ptr<FormWindow> window) override;
+    void program_ended() override;
 
-    void drop_window(const Form& form);
-    void end();
-    void finish_modal(const Form& form);
     void arm_tick_timer();
     // Whether a window holds back what the player did until it is settled.
     bool input_waiting() const;
-    QWidget* top_window() const;
 
-    std::map<const Form*, QPointer<FormWindow>> m_windows;
     std::vector<QPointer<FormWindow>> m_dropped; // detached, waiting for deletion
-    std::vector<ModalLoop*> m_modal_loops;
     std::vector<QPointer<QMessageBox>> m_boxes;
     TickSchedule m_ticks;
     Now m_now;
     QTimer m_tick_timer;
     std::optional<TickSchedule::TimePoint> m_armed_for;
     mutable std::map<BorderStyle, QMargins> m_frames; // measured on the screen
-    Form* m_main = nullptr;
-    bool m_ended = false;
     bool m_in_event_loop = false;
 };
 

@@ -67,7 +67,7 @@ Win32Runtime::~Win32Runtime()
 {
     m_ticks.clear();
     raise_timer_resolution(false);
-    m_windows.clear();
+    destroy_windows();
     m_dropped.clear();
     if (m_message_window)
         DestroyWindow(m_message_window);
@@ -77,7 +77,8 @@ Win32Runtime::~Win32Runtime()
 
 int Win32Runtime::run(Form& main)
 {
-    start(main);
+    if (!start_program(main))
+        return 0;
     bool never = false;
     run_until(never);
     destroy_dropped();
@@ -86,36 +87,12 @@ int Win32Runtime::run(Form& main)
 
 void Win32Runtime::start(Form& main)
 {
-    TAPPALOO_ASSERT(!m_main && !m_ended, "a runtime starts one program");
-    m_main = &main;
-    main.load();
-    if (m_ended || !main.loaded())
-        return;
-    if (FormWindow* shown = window(main))
-        shown->present(nullptr);
-}
-
-FormWindow* Win32Runtime::window(const Form& form) const
-{
-    auto it = m_windows.find(&form);
-    return it == m_windows.end() ? nullptr : it->second.get();
-}
-
-HWND Win32Runtime::top_window() const
-{
-    for (auto it = m_modal_loops.rbegin(); it != m_modal_loops.rend(); ++it) {
-        if (!(*it)->form)
-            continue;
-        if (FormWindow* shown = window(*(*it)->form); shown && IsWindowVisible(shown->hwnd()))
-            return shown->hwnd();
-    }
-    FormWindow* main = m_main ? window(*m_main) : nullptr;
-    return main ? main->hwnd() : nullptr;
+    start_program(main);
 }
 
 void Win32Runtime::run_until(const bool& done)
 {
-    while (!done && !m_ended) {
+    while (!done && !ended()) {
         MSG message;
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -137,7 +114,7 @@ void Win32Runtime::run_until(const bool& done)
 void Win32Runtime::dispatch(MSG& message)
 {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    for (auto& [form, shown] : m_windows) {
+    for (const auto& [form, shown] : windows()) {
         if (root && shown->hwnd() == root) {
             if (shown->pre_translate(message))
                 return;
@@ -154,9 +131,10 @@ void Win32Runtime::dispatch(MSG& message)
 
 void Win32Runtime::message_box(std::string_view text, MessageStyle style)
 {
-    if (m_ended)
+    if (ended())
         return;
-    HWND owner = top_window();
+    FormWindow* top = top_window();
+    HWND owner = top ? top->hwnd() : nullptr;
     UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
     foreign_loop_began();
     MessageBoxW(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
@@ -165,47 +143,50 @@ void Win32Runtime::message_box(std::string_view text, MessageStyle style)
 
 void Win32Runtime::show_modal(Form& form)
 {
-    if (m_ended)
-        return;
-    if (!form.loaded())
-        form.load();
-    FormWindow* shown = window(form);
-    if (m_ended || !form.loaded() || !shown)
-        return;
-    HWND owner = top_window();
-    ModalLoop modal { &form, owner };
-    m_modal_loops.push_back(&modal);
-    if (owner)
-        EnableWindow(owner, FALSE);
-    shown->present(owner);
-    run_until(modal.done);
-    // The owner comes back once the window is gone (or at the end, when nothing does).
-    if (modal.owner && IsWindow(modal.owner))
-        EnableWindow(modal.owner, TRUE);
-    std::erase(m_modal_loops, &modal);
+    show_modal_loop(form);
 }
 
-void Win32Runtime::finish_modal(const Form& form)
+void Win32Runtime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
 {
-    for (ModalLoop* modal : m_modal_loops) {
-        if (modal->form != &form)
-            continue;
-        modal->done = true;
-        // Enabled before the window goes, so that Windows activates the owner again.
-        if (modal->owner && IsWindow(modal->owner)) {
-            EnableWindow(modal->owner, TRUE);
-            SetActiveWindow(modal->owner);
-        }
-        modal->owner = nullptr;
+    modal.native = owner ? owner->hwnd() : nullptr;
+    if (modal.native)
+        EnableWindow(modal.native, FALSE);
+    window.present(modal.native);
+    run_until(modal.done);
+    // The owner comes back once the window is gone (or at the end, when nothing does).
+    if (modal.native && IsWindow(modal.native))
+        EnableWindow(modal.native, TRUE);
+}
+
+void Win32Runtime::finish_modal_loop(ModalLoop& modal)
+{
+    // Enabled before the window goes, so that Windows activates the owner again.
+    if (modal.native && IsWindow(modal.native)) {
+        EnableWindow(modal.native, TRUE);
+        SetActiveWindow(modal.native);
     }
+    modal.native = nullptr;
+}
+
+std::unique_ptr<FormWindow> Win32Runtime::make_window(Form& form, FormWindow* owner)
+{
+    return std::make_unique<FormWindow>(form, *this, owner ? owner->hwnd() : nullptr);
+}
+
+bool Win32Runtime::window_shown(const FormWindow& window) const
+{
+    return IsWindowVisible(window.hwnd());
+}
+
+void Win32Runtime::present(FormWindow& window, FormWindow* owner)
+{
+    window.present(owner ? owner->hwnd() : nullptr);
 }
 
 void Win32Runtime::form_loaded(Form& form)
 {
-    if (m_ended)
+    if (!open_window(form))
         return;
-    TAPPALOO_ASSERT(!window(form), "a form is loaded once until it is unloaded");
-    m_windows[&form] = std::make_unique<FormWindow>(form, *this, top_window());
     m_ticks.start_form(form, now());
     arm_tick_timer();
 }
@@ -214,37 +195,22 @@ void Win32Runtime::form_unloaded(Form& form)
 {
     m_ticks.stop_form(form);
     arm_tick_timer();
-    finish_modal(form);
-    drop_window(form);
-    if (&form == m_main)
-        end();
+    close_window(form);
 }
 
 void Win32Runtime::form_destroyed(Form& form)
 {
     m_ticks.stop_form(form);
     arm_tick_timer();
-    finish_modal(form);
-    drop_window(form);
-    for (ModalLoop* modal : m_modal_loops) {
-        if (modal->form == &form)
-            modal->form = nullptr;
-    }
-    if (&form == m_main)
-        m_main = nullptr;
+    forget_form(form);
 }
 
-void Win32Runtime::drop_window(const Form& form)
+void Win32Runtime::drop_window(std::unique_ptr<FormWindow> window)
 {
-    auto it = m_windows.find(&form);
-    if (it == m_windows.end())
-        return;
-    std::unique_ptr<FormWindow> dropped = std::move(it->second);
-    m_windows.erase(it);
     // The window may be inside one of its own procedures (the close box, a button's click): it
     // is hidden now and destroyed once they have returned.
-    dropped->detach();
-    m_dropped.push_back(std::move(dropped));
+    window->detach();
+    m_dropped.push_back(std::move(window));
 }
 
 void Win32Runtime::destroy_dropped()
@@ -252,17 +218,10 @@ void Win32Runtime::destroy_dropped()
     std::erase_if(m_dropped, [](const std::unique_ptr<FormWindow>& window) { return !window->busy(); });
 }
 
-void Win32Runtime::end()
+void Win32Runtime::program_ended()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
     m_ticks.clear();
     arm_tick_timer();
-    while (!m_windows.empty())
-        drop_window(*m_windows.begin()->first);
-    for (ModalLoop* modal : m_modal_loops)
-        modal->done = true;
     // Ends every loop that is not ours too: an open message box returns, and posts the quit
     // on to the loop around it.
     PostQuitMessage(0);
@@ -270,7 +229,7 @@ void Win32Runtime::end()
 
 void Win32Runtime::timer_changed(Timer& timer)
 {
-    if (m_ended)
+    if (ended())
         return;
     // Only a change of interval gets here: the same interval again leaves the phase alone.
     if (timer.interval() == 0 || !timer.form().loaded())
@@ -288,7 +247,7 @@ void Win32Runtime::timer_destroyed(Timer& timer)
 
 void Win32Runtime::deliver_ticks()
 {
-    if (m_ended)
+    if (ended())
         return;
     ++m_delivering;
     m_ticks.deliver(now());
@@ -360,11 +319,11 @@ LRESULT CALLBACK Win32Runtime::message_window_proc(HWND hwnd, UINT message, WPAR
 
 WindowMetrics Win32Runtime::window_metrics(BorderStyle style) const
 {
-    for (const auto& [form, shown] : m_windows) {
+    for (const auto& [form, shown] : windows()) {
         if (form->border_style() == style)
             return shown->frame_metrics();
     }
-    FormWindow* main = m_main ? window(*m_main) : nullptr;
+    FormWindow* main = main_form() ? window(*main_form()) : nullptr;
     unsigned dpi = main ? main->dpi() : 96;
     if (!main) {
         HDC screen = GetDC(nullptr);

@@ -5,6 +5,7 @@
 // boxes are MessageBoxW and modal display disables the owner and runs a nested message loop.
 
 #include "platform/host.h"
+#include "platform/modality.h"
 #include "platform/runtime.h"
 #include "platform/tick_schedule.h"
 #include "platform/win32/fonts.h"
@@ -12,7 +13,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,7 +21,8 @@ namespace tappaloo::platform::win32 {
 
 class FormWindow;
 
-class Win32Runtime final : public Runtime, public Host {
+// What it keeps of a modal loop is the window it disabled, enabled again when the loop finishes.
+class Win32Runtime final : public Runtime, public Host, public Modality<FormWindow, HWND> {
 public:
     using Clock = TickSchedule::Clock;
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
@@ -43,7 +44,7 @@ public:
     // Dispatches messages and delivers the ticks when the tick timer wakes the loop, until done
     // holds or the program has ended.
     void run_until(const bool& done);
-    bool ended() const { return m_ended; }
+    // ended(), window(form) and modal_form() are Modality's.
 
     // The ticks' clock.
     TickSchedule::TimePoint now() const { return m_now(); }
@@ -56,8 +57,6 @@ public:
 
     HINSTANCE instance() const { return m_instance; }
     Fonts& fonts() { return m_fonts; }
-    // The window of a loaded form; nullptr otherwise.
-    FormWindow* window(const Form& form) const;
     // Whether the high-resolution waitable timer is in use (otherwise the system's timer
     // resolution is raised to 1 ms while a timer runs).
     bool high_resolution_timer() const { return m_high_resolution; }
@@ -82,29 +81,25 @@ public:
 private:
     Host& host() override { return *this; }
 
-    struct ModalLoop {
-        const Form* form;
-        HWND owner;
-        bool done = false;
-    };
-
     static LRESULT CALLBACK message_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
     void dispatch(MSG& message);
-    void drop_window(const Form& form);
     void destroy_dropped();
-    void end();
-    void finish_modal(const Form& form);
     void deliver_ticks();
     void arm_tick_timer();
     void raise_timer_resolution(bool raise);
-    HWND top_window() const;
+    // Modality
+    std::unique_ptr<FormWindow> make_window(Form& form, FormWindow* owner) override;
+    bool window_shown(const FormWindow& window) const override;
+    void present(FormWindow& window, FormWindow* owner) override;
+    void run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal) override;
+    void finish_modal_loop(ModalLoop& modal) override;
+    void drop_window(std::unique_ptr<FormWindow> window) override;
+    void program_ended() override;
 
     HINSTANCE m_instance;
     Fonts m_fonts;
-    std::map<const Form*, std::unique_ptr<FormWindow>> m_windows;
     std::vector<std::unique_ptr<FormWindow>> m_dropped; // hidden, destroyed once out of their procedures
-    std::vector<ModalLoop*> m_modal_loops;
     TickSchedule m_ticks;
     Now m_now;
     HANDLE m_tick_timer = nullptr;
@@ -114,8 +109,6 @@ private:
     HWND m_message_window = nullptr;
     int m_foreign_loops = 0;
     int m_delivering = 0; // ticks being delivered, nested ones included
-    Form* m_main = nullptr;
-    bool m_ended = false;
 };
 
 } // namespace tappaloo::platform::win32
