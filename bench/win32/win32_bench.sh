@@ -7,7 +7,7 @@
 #   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
 #
 # WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, expected_windows,
-# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_clicker and startup_probe.
+# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
 #   w32size   BYTES  DLLS  DLLS_NOT_OF_WINDOWS
 #   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED
@@ -25,7 +25,7 @@ driver=$windows_build/tests/win32/ui_driver.exe
 expected=$windows_build/tests/win32/expected_windows.exe
 empty=$windows_build/bench/win32/empty_win32_window.exe
 timer=$windows_build/bench/win32/timer_window.exe
-clicker=$host_build/bench/xtest_clicker
+clicker=$host_build/tests/e2e/xtest_click
 probe=$host_build/bench/startup_probe
 [ -f "$app" ] || app=$(find "$windows_build" -name tappaloo.exe -print -quit)
 for f in "$app" "$driver" "$expected" "$empty" "$timer" "$clicker" "$probe"; do
