@@ -77,7 +77,8 @@ private:
     void destroy_dropped();
     void end();
     void finish_modal(const Form& form);
-    void deliver_ticks();
+    // Delivers the ticks due by then (now, or the moment an input was made).
+    void deliver_ticks(TickSchedule::TimePoint by);
     void arm_tick_timer();
     void raise_timer_resolution(bool raise);
     HWND top_window() const;
