@@ -472,6 +472,7 @@ void FormWindow::detach()
     if (m_form)
         m_form->remove_observer(*this);
     m_form = nullptr;
+    m_stale.clear();
     // The controls may go before the window does: nothing of them is read again.
     for (auto& [control, item] : m_items)
         item.control = nullptr;
@@ -689,6 +690,15 @@ void FormWindow::control_changed(Control& control, Property property)
 {
     if (!m_form)
         return;
+    // A bar's value and a label's caption change with every click, and their windows repaint
+    // at once when set: they are set once the queue is empty (or a reader asks), so that a
+    // burst of clicks is drawn once, in its final state.
+    if ((property == Property::Value && control.kind() == ControlKind::ProgressBar)
+        || (property == Property::Caption && control.kind() == ControlKind::Label)) {
+        if (std::find(m_stale.begin(), m_stale.end(), &control) == m_stale.end())
+            m_stale.push_back(&control);
+        return;
+    }
     Syncing syncing(m_syncing);
     switch (property) {
     case Property::Caption: apply_caption(control); break;
@@ -701,6 +711,23 @@ void FormWindow::control_changed(Control& control, Property property)
     case Property::Focus: apply_focus(); break;
     case Property::Interval: break; // the runtime schedules timers
     }
+}
+
+void FormWindow::bring_up_to_date()
+{
+    while (!m_stale.empty() && m_form)
+        bring_up_to_date(*m_stale.front());
+}
+
+void FormWindow::bring_up_to_date(Control& control)
+{
+    auto it = std::find(m_stale.begin(), m_stale.end(), &control);
+    if (it == m_stale.end())
+        return;
+    m_stale.erase(it);
+    Syncing syncing(m_syncing);
+    apply_value(control);
+    apply_caption(control);
 }
 
 void FormWindow::apply_all(Control& control)
@@ -1021,6 +1048,7 @@ void FormWindow::present(HWND owner)
 {
     if (!m_form)
         return;
+    bring_up_to_date();
     if (owner && owner != m_hwnd && GetWindow(m_hwnd, GW_OWNER) != owner)
         SetWindowLongPtrW(m_hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     {
@@ -1207,7 +1235,12 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     // A change that the renderer makes is the control's; any other comes from the player or
     // from another program, and goes through only where the player could make it.
     bool stranger = !m_syncing;
-    bool open = usable(*control);
+    // Whatever the window is asked, it answers with what its control holds now.
+    if (stranger)
+        bring_up_to_date(*control);
+    // Asked only where it matters: it asks Windows whether the window is visible, and every
+    // message of every click comes through here.
+    auto open = [&] { return usable(*control); };
     switch (message) {
     case WM_SETFOCUS: {
         LRESULT result = pass();
@@ -1217,7 +1250,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     }
     case WM_SETTEXT:
         if (stranger) {
-            if (control->kind() == ControlKind::ComboBox && item.edit && open) {
+            if (control->kind() == ControlKind::ComboBox && item.edit && open()) {
                 LRESULT result = pass();
                 take_combo(item);
                 return result;
@@ -1232,13 +1265,13 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
         break;
     case BM_CLICK:
     case BM_SETSTATE:
-        if (stranger && !open)
+        if (stranger && !open())
             return 0;
         break;
     case CB_SETCURSEL:
     case CB_SELECTSTRING:
         if (stranger) {
-            if (!open)
+            if (!open())
                 return CB_ERR;
             LRESULT result = pass();
             take_combo(item, true);
@@ -1254,7 +1287,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
             return CB_ERR; // the entries are the definition's
         break;
     case CB_SHOWDROPDOWN:
-        if (stranger && !open)
+        if (stranger && !open())
             return FALSE;
         break;
     case TCM_SETCURSEL:
@@ -1262,7 +1295,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
         if (stranger && control->kind() == ControlKind::TabControl) {
             auto& tabs = static_cast<TabControl&>(*control);
             int index = static_cast<int>(wparam);
-            if (!open || index < 0 || index >= tabs.page_count())
+            if (!open() || index < 0 || index >= tabs.page_count())
                 return -1;
             int before = tabs.current();
             tabs.set_current(index);

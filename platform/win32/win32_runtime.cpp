@@ -126,8 +126,10 @@ void Win32Runtime::run_until(const bool& done)
             destroy_dropped();
             continue;
         }
-        // Nothing is queued: every tick due by now comes, then the wait for the next.
+        // Nothing is queued: every tick due by now comes, the windows show where the clicks
+        // and ticks have brought the controls, then the wait for the next.
         deliver_ticks(Clock::now());
+        bring_windows_up_to_date();
         if (done || m_ended)
             break;
         MsgWaitForMultipleObjectsEx(1, &m_tick_timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -136,7 +138,10 @@ void Win32Runtime::run_until(const bool& done)
 
 void Win32Runtime::dispatch(MSG& message)
 {
-    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    // Only keys need the window's own handling and dialog navigation: a click goes straight
+    // to its window, without the questions to Windows that finding its form takes.
+    bool key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+    HWND root = key && message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     for (auto& [form, shown] : m_windows) {
         if (root && shown->hwnd() == root) {
             if (shown->pre_translate(message))
@@ -329,8 +334,15 @@ void Win32Runtime::raise_timer_resolution(bool raise)
     m_resolution_raised = raise;
 }
 
+void Win32Runtime::bring_windows_up_to_date()
+{
+    for (auto& [form, shown] : m_windows)
+        shown->bring_up_to_date();
+}
+
 void Win32Runtime::foreign_loop_began()
 {
+    bring_windows_up_to_date();
     if (m_foreign_loops++ == 0)
         SetTimer(m_message_window, foreign_loop_timer, USER_TIMER_MINIMUM, nullptr);
 }
@@ -345,8 +357,10 @@ LRESULT CALLBACK Win32Runtime::message_window_proc(HWND hwnd, UINT message, WPAR
 {
     if (message == WM_TIMER && wparam == foreign_loop_timer) {
         auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && WaitForSingleObject(self->m_tick_timer, 0) == WAIT_OBJECT_0)
+        if (self && WaitForSingleObject(self->m_tick_timer, 0) == WAIT_OBJECT_0) {
             self->deliver_ticks(Clock::now());
+            self->bring_windows_up_to_date();
+        }
         return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);

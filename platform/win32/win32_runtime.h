@@ -80,6 +80,7 @@ private:
     // Delivers the ticks due by then (now, or the moment an input was made).
     void deliver_ticks(TickSchedule::TimePoint by);
     void arm_tick_timer();
+    void bring_windows_up_to_date();
     void raise_timer_resolution(bool raise);
     HWND top_window() const;
 
