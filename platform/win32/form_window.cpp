@@ -21,7 +21,18 @@ namespace {
 // Sections: helpers, window classes and procedures, creation, keeping windows and controls in
 // step, the player's input.
 
-constexpr const wchar_t* self_property = L"Tappaloo.FormWindow";
+// The window's FormWindow lives in its user data, which is read without asking the system:
+// Wine keeps window properties in its server, and every message of every click would ask.
+void set_self(HWND hwnd, FormWindow* self)
+{
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+}
+
+FormWindow* self_of(HWND hwnd)
+{
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 constexpr int first_control_id = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr int combo_list_rows = 8;
 
@@ -292,13 +303,13 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetPropW(hwnd, self_property, create->lpCreateParams);
+        set_self(hwnd, static_cast<FormWindow*>(create->lpCreateParams));
     }
-    auto* self = static_cast<FormWindow*>(GetPropW(hwnd, self_property));
+    auto* self = self_of(hwnd);
     if (!self)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_NCDESTROY) {
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         self->m_by_hwnd.erase(hwnd);
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -311,7 +322,7 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 
 LRESULT CALLBACK FormWindow::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* self = static_cast<FormWindow*>(GetPropW(hwnd, self_property));
+    auto* self = self_of(hwnd);
     if (!self)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     InProcedure running(self->m_depth);
@@ -583,7 +594,7 @@ void FormWindow::create(Control& control)
 
 void FormWindow::subclass(Item& made)
 {
-    SetPropW(made.hwnd, self_property, this);
+    set_self(made.hwnd, this);
     made.original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(made.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
     if (made.control->kind() == ControlKind::ComboBox
@@ -592,7 +603,7 @@ void FormWindow::subclass(Item& made)
         info.cbSize = sizeof info;
         if (GetComboBoxInfo(made.hwnd, &info) && info.hwndItem) {
             made.edit = info.hwndItem;
-            SetPropW(made.edit, self_property, this);
+            set_self(made.edit, this);
             made.edit_original = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(made.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
         }
@@ -1225,7 +1236,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         m_by_hwnd.erase(hwnd);
         return CallWindowProcW(original, hwnd, message, wparam, lparam);
     }
@@ -1334,7 +1345,7 @@ LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         item.edit = nullptr;
         return CallWindowProcW(original, hwnd, message, wparam, lparam);
     }
