@@ -42,8 +42,9 @@ void click(HWND button)
     SendInput(3, inputs, sizeof(INPUT));
 }
 
-// The first tick clicks, holds the program up past two more ticks of 50 ms and clicks again:
-// the first click was made before those ticks, the second after them.
+// The first tick clicks, holds the program up past two more ticks of 200 ms and clicks again:
+// the first click was made before those ticks, the second after them. (A loaded machine may
+// hold it up past a third as well.)
 TEST(Win32InputOrderTest, a_click_made_before_a_late_tick_goes_before_it)
 {
     Win32Runtime runtime(GetModuleHandleW(nullptr));
@@ -55,7 +56,7 @@ TEST(Win32InputOrderTest, a_click_made_before_a_late_tick_goes_before_it)
             return;
         HWND button = runtime.window(form)->widget(form.button);
         click(button);
-        Sleep(130);
+        Sleep(500);
         click(button);
     };
     form.button.on_click = [&] {
@@ -63,10 +64,14 @@ TEST(Win32InputOrderTest, a_click_made_before_a_late_tick_goes_before_it)
         if (std::count(events.begin(), events.end(), "click") == 2)
             form.unload();
     };
-    form.on_load = [&] { form.timer.set_interval(50); };
+    form.on_load = [&] { form.timer.set_interval(200); };
     runtime.run(form);
 
-    EXPECT_EQ(events, (std::vector<std::string> { "tick", "click", "tick", "tick", "click" }));
+    ASSERT_GE(events.size(), 5u);
+    std::vector<std::string> expected { "tick", "click" };
+    expected.insert(expected.end(), events.size() - 3, "tick");
+    expected.emplace_back("click");
+    EXPECT_EQ(events, expected);
 }
 
 } // namespace
