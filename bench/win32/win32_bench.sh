@@ -7,7 +7,7 @@
 #   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
 #
 # WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, expected_windows,
-# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_clicker and startup_probe.
+# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
 #   w32size   BYTES  DLLS  DLLS_NOT_OF_WINDOWS
 #   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED
@@ -25,7 +25,7 @@ driver=$windows_build/tests/win32/ui_driver.exe
 expected=$windows_build/tests/win32/expected_windows.exe
 empty=$windows_build/bench/win32/empty_win32_window.exe
 timer=$windows_build/bench/win32/timer_window.exe
-clicker=$host_build/bench/xtest_clicker
+clicker=$host_build/tests/e2e/xtest_click
 probe=$host_build/bench/startup_probe
 [ -f "$app" ] || app=$(find "$windows_build" -name tappaloo.exe -print -quit)
 for f in "$app" "$driver" "$expected" "$empty" "$timer" "$clicker" "$probe"; do
@@ -199,14 +199,15 @@ w32_settle
 read -r x y < <(control_point Command6)
 t0=$(now_ms)
 "$clicker" "$x" "$y" 10000 1 1000 >/dev/null
+t_sent=$(now_ms)
 # The record comes with the 10000th click: every click counted.
 load_counted=0
-w32_driver wait "$W32_BOX_TITLE" 30 >/dev/null 2>&1 && load_counted=10000
-t1=$(now_ms)
+w32_driver wait "$W32_BOX_TITLE" 60 >/dev/null 2>&1 && load_counted=10000
 game_ticks=$(stopwatch_ticks)
-# The run lasts from the first click to the last one handled, which is later than the
-# clicker's last (9.999 s) where the game falls behind: until the record is seen.
-game_due=$(due $((t1 - t0)) 60)
+# A tick goes after the clicks made before it, however long they were queued: the run lasts
+# from the first click to the last one made (the clicker's last, at 9.999 s), even where the
+# game takes longer to work through them and the record comes later.
+game_due=$(due $((t_sent - t0)) 60)
 w32_answer_box || true
 quit_game
 start_reference 60
@@ -240,13 +241,16 @@ gauge() {
     "$clicker" "$x" "$y" 7000 1 1000 >/dev/null &
     clicker_pid=$!
   fi
-  w32_driver wait "$W32_BOX_TITLE" 30 >/dev/null 2>&1
+  w32_driver wait "$W32_BOX_TITLE" 60 >/dev/null 2>&1
   t1=$(now_ms)
   [ "$load" = idle ] || wait "$clicker_pid"
   w32_read "$W32_MAIN_TITLE" "$work/gauge.txt"
   counted=0
   for bar in pgb_Hand pgb_Ten pgb_One; do counted=$((counted * 10 + $(bar_value "$work/gauge.txt" "$bar"))); done
-  gauge_due=$(due $((t1 - t0)) 10) gauge_clicks=$counted gauge_sent=$(((t1 - t0) + 1))
+  # The gauge's ticks keep time from the first click: the 600th falls due 6 s after it, even
+  # when the record comes later because clicks made before then were still queued. The clicks
+  # made in time are the ones the clicker had sent by then.
+  gauge_due=$(due $((t1 - t0)) 10) gauge_clicks=$counted gauge_sent=$(((t1 - t0) < 6000 ? (t1 - t0) + 1 : 6001))
   w32_answer_box || true
   quit_game
 }

@@ -21,7 +21,18 @@ namespace {
 // Sections: helpers, window classes and procedures, creation, keeping windows and controls in
 // step, the player's input.
 
-constexpr const wchar_t* self_property = L"Tappaloo.FormWindow";
+// The window's FormWindow lives in its user data, which is read without asking the system:
+// Wine keeps window properties in its server, and every message of every click would ask.
+void set_self(HWND hwnd, FormWindow* self)
+{
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+}
+
+FormWindow* self_of(HWND hwnd)
+{
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 constexpr int first_control_id = 100; // clear of IDOK and IDCANCEL, which dialog keys send
 constexpr int combo_list_rows = 8;
 
@@ -292,13 +303,13 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetPropW(hwnd, self_property, create->lpCreateParams);
+        set_self(hwnd, static_cast<FormWindow*>(create->lpCreateParams));
     }
-    auto* self = static_cast<FormWindow*>(GetPropW(hwnd, self_property));
+    auto* self = self_of(hwnd);
     if (!self)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     if (message == WM_NCDESTROY) {
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         self->m_by_hwnd.erase(hwnd);
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -311,7 +322,7 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 
 LRESULT CALLBACK FormWindow::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* self = static_cast<FormWindow*>(GetPropW(hwnd, self_property));
+    auto* self = self_of(hwnd);
     if (!self)
         return DefWindowProcW(hwnd, message, wparam, lparam);
     InProcedure running(self->m_depth);
@@ -472,6 +483,7 @@ void FormWindow::detach()
     if (m_form)
         m_form->remove_observer(*this);
     m_form = nullptr;
+    m_stale.clear();
     // The controls may go before the window does: nothing of them is read again.
     for (auto& [control, item] : m_items)
         item.control = nullptr;
@@ -582,7 +594,7 @@ void FormWindow::create(Control& control)
 
 void FormWindow::subclass(Item& made)
 {
-    SetPropW(made.hwnd, self_property, this);
+    set_self(made.hwnd, this);
     made.original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(made.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
     if (made.control->kind() == ControlKind::ComboBox
@@ -591,7 +603,7 @@ void FormWindow::subclass(Item& made)
         info.cbSize = sizeof info;
         if (GetComboBoxInfo(made.hwnd, &info) && info.hwndItem) {
             made.edit = info.hwndItem;
-            SetPropW(made.edit, self_property, this);
+            set_self(made.edit, this);
             made.edit_original = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(made.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
         }
@@ -689,6 +701,15 @@ void FormWindow::control_changed(Control& control, Property property)
 {
     if (!m_form)
         return;
+    // A bar's value and a label's caption change with every click, and their windows repaint
+    // at once when set: they are set once the queue is empty (or a reader asks), so that a
+    // burst of clicks is drawn once, in its final state.
+    if ((property == Property::Value && control.kind() == ControlKind::ProgressBar)
+        || (property == Property::Caption && control.kind() == ControlKind::Label)) {
+        if (std::find(m_stale.begin(), m_stale.end(), &control) == m_stale.end())
+            m_stale.push_back(&control);
+        return;
+    }
     Syncing syncing(m_syncing);
     switch (property) {
     case Property::Caption: apply_caption(control); break;
@@ -701,6 +722,23 @@ void FormWindow::control_changed(Control& control, Property property)
     case Property::Focus: apply_focus(); break;
     case Property::Interval: break; // the runtime schedules timers
     }
+}
+
+void FormWindow::bring_up_to_date()
+{
+    while (!m_stale.empty() && m_form)
+        bring_up_to_date(*m_stale.front());
+}
+
+void FormWindow::bring_up_to_date(Control& control)
+{
+    auto it = std::find(m_stale.begin(), m_stale.end(), &control);
+    if (it == m_stale.end())
+        return;
+    m_stale.erase(it);
+    Syncing syncing(m_syncing);
+    apply_value(control);
+    apply_caption(control);
 }
 
 void FormWindow::apply_all(Control& control)
@@ -1035,6 +1073,7 @@ void FormWindow::present(HWND owner)
 {
     if (!m_form)
         return;
+    bring_up_to_date();
     if (owner && owner != m_hwnd && GetWindow(m_hwnd, GW_OWNER) != owner)
         SetWindowLongPtrW(m_hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     {
@@ -1211,7 +1250,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         m_by_hwnd.erase(hwnd);
         return CallWindowProcW(original, hwnd, message, wparam, lparam);
     }
@@ -1221,7 +1260,12 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     // A change that the renderer makes is the control's; any other comes from the player or
     // from another program, and goes through only where the player could make it.
     bool stranger = !m_syncing;
-    bool open = usable(*control);
+    // Whatever the window is asked, it answers with what its control holds now.
+    if (stranger)
+        bring_up_to_date(*control);
+    // Asked only where it matters: it asks Windows whether the window is visible, and every
+    // message of every click comes through here.
+    auto open = [&] { return usable(*control); };
     switch (message) {
     case WM_SETFOCUS: {
         LRESULT result = pass();
@@ -1231,7 +1275,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     }
     case WM_SETTEXT:
         if (stranger) {
-            if (control->kind() == ControlKind::ComboBox && item.edit && open) {
+            if (control->kind() == ControlKind::ComboBox && item.edit && open()) {
                 LRESULT result = pass();
                 take_combo(item);
                 return result;
@@ -1246,13 +1290,13 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
         break;
     case BM_CLICK:
     case BM_SETSTATE:
-        if (stranger && !open)
+        if (stranger && !open())
             return 0;
         break;
     case CB_SETCURSEL:
     case CB_SELECTSTRING:
         if (stranger) {
-            if (!open)
+            if (!open())
                 return CB_ERR;
             LRESULT result = pass();
             take_combo(item, true);
@@ -1268,7 +1312,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
             return CB_ERR; // the entries are the definition's
         break;
     case CB_SHOWDROPDOWN:
-        if (stranger && !open)
+        if (stranger && !open())
             return FALSE;
         break;
     case TCM_SETCURSEL:
@@ -1276,7 +1320,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
         if (stranger && control->kind() == ControlKind::TabControl) {
             auto& tabs = static_cast<TabControl&>(*control);
             int index = static_cast<int>(wparam);
-            if (!open || index < 0 || index >= tabs.page_count())
+            if (!open() || index < 0 || index >= tabs.page_count())
                 return -1;
             int before = tabs.current();
             tabs.set_current(index);
@@ -1315,7 +1359,7 @@ LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(hwnd, self_property);
+        set_self(hwnd, nullptr);
         item.edit = nullptr;
         return CallWindowProcW(original, hwnd, message, wparam, lparam);
     }

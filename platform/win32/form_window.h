@@ -54,6 +54,11 @@ public:
     WindowMetrics frame_metrics() const;
     unsigned dpi() const { return m_dpi; }
 
+    // Sets the windows of the bars and labels that changed since the last time, which
+    // repaints them. The runtime calls it when the queue is empty and before a loop of the
+    // system's own (a message box, moving the window).
+    void bring_up_to_date();
+
     // Keys before the window's dialog navigation: Enter presses the focused button on every
     // key press, auto-repeat included. Returns whether the message was used.
     bool pre_translate(MSG& message);
@@ -93,6 +98,7 @@ private:
     RECT pixel_rect(const Control& control) const;
     RECT fit_label(const Label& label, HWND hwnd, RECT place) const;
     int scaled(int pixels) const;
+    void bring_up_to_date(Control& control);
     void apply_all(Control& control);
     void apply_form_geometry();
     void apply_geometry(Control& control);
@@ -118,6 +124,7 @@ private:
     std::map<const Control*, Item> m_items;
     std::map<HWND, Control*> m_by_hwnd;
     std::map<const Control*, HWND> m_pages; // a tab page's container window
+    std::vector<Control*> m_stale;          // bars and labels whose windows show an older state
     int m_depth = 0;
     bool m_syncing = false; // windows being set from controls: not the player's, not a stranger's
 };

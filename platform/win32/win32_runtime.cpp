@@ -1,5 +1,6 @@
 #include "platform/win32/win32_runtime.h"
 
+#include "platform/input_order.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/text.h"
 
@@ -19,6 +20,12 @@ constexpr const wchar_t* runtime_class = L"TappalooRuntime";
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, from Windows 10 version 1803 on.
 constexpr DWORD high_resolution_timer_flag = 0x00000002;
 constexpr UINT_PTR foreign_loop_timer = 1;
+
+bool is_input(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        || (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
 
 UINT icon_for(MessageStyle style)
 {
@@ -99,21 +106,31 @@ void Win32Runtime::run_until(const bool& done)
                 end();
                 break;
             }
+            // The ticks due before the player made this input come first, those due after it
+            // wait for it: a program that falls behind its clicks still takes them in the order
+            // they were made, and the gauge ends neither early nor late by them.
+            if (is_input(message.message))
+                deliver_ticks(ticks_before_input(message.time, GetTickCount(), now()));
             dispatch(message);
             destroy_dropped();
-            // A stream of input never holds up a due tick.
-            if (WaitForSingleObject(m_tick_timer, 0) == WAIT_OBJECT_0)
-                deliver_ticks();
             continue;
         }
-        if (MsgWaitForMultipleObjectsEx(1, &m_tick_timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
-            deliver_ticks();
+        // Nothing is queued: every tick due by now comes, the windows show where the clicks
+        // and ticks have brought the controls, then the wait for the next.
+        deliver_ticks(now());
+        bring_windows_up_to_date();
+        if (done || ended())
+            break;
+        MsgWaitForMultipleObjectsEx(1, &m_tick_timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
 void Win32Runtime::dispatch(MSG& message)
 {
-    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    // Only keys need the window's own handling and dialog navigation: a click goes straight
+    // to its window, without the questions to Windows that finding its form takes.
+    bool key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+    HWND root = key && message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     for (const auto& [form, shown] : windows()) {
         if (root && shown->hwnd() == root) {
             if (shown->pre_translate(message))
@@ -245,12 +262,12 @@ void Win32Runtime::timer_destroyed(Timer& timer)
     arm_tick_timer();
 }
 
-void Win32Runtime::deliver_ticks()
+void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
 {
     if (ended())
         return;
     ++m_delivering;
-    m_ticks.deliver(now());
+    m_ticks.deliver(by);
     --m_delivering;
     arm_tick_timer();
 }
@@ -294,8 +311,15 @@ void Win32Runtime::raise_timer_resolution(bool raise)
     m_resolution_raised = raise;
 }
 
+void Win32Runtime::bring_windows_up_to_date()
+{
+    for (const auto& [form, shown] : windows())
+        shown->bring_up_to_date();
+}
+
 void Win32Runtime::foreign_loop_began()
 {
+    bring_windows_up_to_date();
     if (m_foreign_loops++ == 0)
         SetTimer(m_message_window, foreign_loop_timer, USER_TIMER_MINIMUM, nullptr);
 }
@@ -310,8 +334,10 @@ LRESULT CALLBACK Win32Runtime::message_window_proc(HWND hwnd, UINT message, WPAR
 {
     if (message == WM_TIMER && wparam == foreign_loop_timer) {
         auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && WaitForSingleObject(self->m_tick_timer, 0) == WAIT_OBJECT_0)
-            self->deliver_ticks();
+        if (self && WaitForSingleObject(self->m_tick_timer, 0) == WAIT_OBJECT_0) {
+            self->deliver_ticks(self->now());
+            self->bring_windows_up_to_date();
+        }
         return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);

@@ -85,8 +85,10 @@ private:
 
     void dispatch(MSG& message);
     void destroy_dropped();
-    void deliver_ticks();
+    // Delivers the ticks due by then (now, or the moment an input was made).
+    void deliver_ticks(TickSchedule::TimePoint by);
     void arm_tick_timer();
+    void bring_windows_up_to_date();
     void raise_timer_resolution(bool raise);
     // Modality
     std::unique_ptr<FormWindow> make_window(Form& form, FormWindow* owner) override;

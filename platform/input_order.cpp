@@ -1,0 +1,17 @@
+#include "platform/input_order.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tappaloo::platform {
+
+TickSchedule::TimePoint ticks_before_input(std::uint32_t stamp, std::uint32_t count, TickSchedule::TimePoint now)
+{
+    // Unsigned subtraction reads the age across the count's wrap.
+    auto age = static_cast<std::int32_t>(count - stamp);
+    TickSchedule::TimePoint made = now - std::chrono::milliseconds(std::max(age, 0));
+    // A tick due at the very moment the input was made goes after it.
+    return made - TickSchedule::Clock::duration(1);
+}
+
+} // namespace tappaloo::platform
