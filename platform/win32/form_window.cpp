@@ -782,22 +782,8 @@ void FormWindow::apply_geometry(Control& control)
     if (control.kind() == ControlKind::ComboBox)
         height += combo_list_rows * scaled(16); // the window's height includes its open list
     SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (control.kind() == ControlKind::ComboBox) {
-        // The closed field is as high as the control: its item height is what sets that.
-        // Wine keeps the field at its font's height instead (22 px for the 9 pt stand-in face).
-        int wanted = rect.bottom - rect.top;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT now;
-            GetWindowRect(it->hwnd, &now);
-            int off = wanted - static_cast<int>(now.bottom - now.top);
-            if (off == 0)
-                break;
-            auto item_height = SendMessageW(it->hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-            SendMessageW(it->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LRESULT>(item_height + off, 1));
-            // The field takes its new height when the box is placed again.
-            SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    if (control.kind() == ControlKind::ComboBox)
+        fit_combo_field(control, it->hwnd, rect, height);
     if (control.kind() == ControlKind::TabControl) {
         // Equal tabs across the row; the control keeps a few pixels at the ends of its row.
         int tab_width = (static_cast<int>(rect.right - rect.left) - scaled(6)) / std::max(static_cast<TabControl&>(control).page_count(), 1);
@@ -806,6 +792,41 @@ void FormWindow::apply_geometry(Control& control)
     }
     for (Control* child : control.children())
         apply_geometry(*child);
+}
+
+void FormWindow::fit_combo_field(const Control& control, HWND hwnd, RECT place, int height)
+{
+    // The closed field is as high as the control: its item height is what sets that. Each try
+    // asks for as much more or less as the field still differs, since Wine keeps two pixels more
+    // than it is asked for. Wine also keeps the field at least its font's line and 8 px high,
+    // whatever the face: where the field stays too high, the font's line is made as much
+    // shorter (the face stays).
+    int wanted = static_cast<int>(place.bottom - place.top);
+    auto asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        int off = wanted - static_cast<int>(now.bottom - now.top);
+        if (off == 0)
+            break;
+        if (attempt == 2 && off < 0) {
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics {};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, before);
+            ReleaseDC(hwnd, dc);
+            const Font& font = control.font() ? *control.font() : m_form->font().value_or(window_font());
+            int cell = std::max(static_cast<int>(metrics.tmHeight) + off, 1);
+            SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_runtime.fonts().get(font, m_dpi, cell)), TRUE);
+            asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        } else {
+            asked = std::max<LRESULT>(asked + off, 1);
+            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+        }
+        // The field takes its new height when the box is placed again.
+        SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const

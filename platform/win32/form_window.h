@@ -91,6 +91,7 @@ private:
     void order_children();
     void place_pages();
     RECT pixel_rect(const Control& control) const;
+    void fit_combo_field(const Control& control, HWND hwnd, RECT place, int height);
     RECT fit_label(const Label& label, HWND hwnd, RECT place) const;
     int scaled(int pixels) const;
     void apply_all(Control& control);
