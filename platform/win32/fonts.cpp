@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cwchar>
-#include <utility>
-#include <vector>
 
 namespace tappaloo::platform::win32 {
 
@@ -17,7 +15,7 @@ enum FamilyTraits : unsigned char { japanese_charset = 1,
                                     sans_serif = 2,
                                     symbol_charset = 4 };
 
-using Families = std::vector<std::pair<std::wstring, unsigned char>>;
+using Families = std::map<std::wstring, unsigned char>;
 
 int CALLBACK collect_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param)
 {
@@ -27,14 +25,13 @@ int CALLBACK collect_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPA
     if (!face[0] || face[0] == L'@')
         return 1;
     // A family comes once for each of its character sets.
-    if (families.empty() || families.back().first != face) {
-        bool sans = (font->lfPitchAndFamily & 0xF0) == FF_SWISS && (font->lfPitchAndFamily & 3) != FIXED_PITCH;
-        families.emplace_back(face, sans ? sans_serif : 0);
-    }
+    unsigned char& traits = families[face];
+    if ((font->lfPitchAndFamily & 0xF0) == FF_SWISS && (font->lfPitchAndFamily & 3) != FIXED_PITCH)
+        traits |= sans_serif;
     if (font->lfCharSet == SHIFTJIS_CHARSET)
-        families.back().second |= japanese_charset;
+        traits |= japanese_charset;
     if (font->lfCharSet == SYMBOL_CHARSET)
-        families.back().second |= symbol_charset;
+        traits |= symbol_charset;
     return 1;
 }
 
@@ -85,7 +82,7 @@ std::wstring face_that_draws(const Families& families)
         unsigned char traits;
         unsigned char mask;
     };
-    // Kana and kanji of the windows' texts; then Latin letters.
+    // Kana and kanji of the windows' texts; then Latin letters. Families are tried by name.
     static constexpr Wanted order[] = {
         { L"タイムアタック設定完了", japanese_charset, japanese_charset },
         { L"タイムアタック設定完了", 0, 0 },
@@ -118,16 +115,14 @@ Font window_font()
 
 Fonts::Fonts()
 {
-    Families families = installed_families();
-    for (const auto& [name, traits] : families)
-        m_installed[name] = (traits & japanese_charset) != 0;
+    m_installed = installed_families();
     for (const wchar_t* candidate : { L"ＭＳ Ｐゴシック", L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI" }) {
         if (installed(candidate)) {
             m_japanese_face = candidate;
             return;
         }
     }
-    m_japanese_face = face_that_draws(families);
+    m_japanese_face = face_that_draws(m_installed);
     if (!m_japanese_face.empty())
         return;
     NONCLIENTMETRICSW metrics {};
@@ -168,7 +163,7 @@ HFONT Fonts::get(const Font& font, unsigned dpi, int cell)
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     // The Japanese character set asked of a face without it makes the mapper take another face.
     auto known = m_installed.find(face);
-    bool japanese = font.japanese_charset && (known == m_installed.end() || known->second);
+    bool japanese = font.japanese_charset && (known == m_installed.end() || (known->second & japanese_charset));
     description.lfCharSet = japanese ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;

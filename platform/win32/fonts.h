@@ -24,7 +24,7 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     // The face the window font is drawn in: "ＭＳ Ｐゴシック" where it is installed, else
-    // Yu Gothic UI, else Meiryo UI, else the first installed face that has the Japanese
+    // Yu Gothic UI, else Meiryo UI, else the first installed face (by name) that has the Japanese
     // characters (one that claims their character set first), else the first that has the Latin
     // ones (a sans-serif one first), else the system's message font.
     const std::wstring& japanese_face() const { return m_japanese_face; }
@@ -42,7 +42,7 @@ private:
     bool installed(const std::wstring& face) const;
 
     std::wstring m_japanese_face;
-    std::map<std::wstring, bool> m_installed; // each installed family: whether it has the Japanese character set
+    std::map<std::wstring, unsigned char> m_installed; // each installed family's traits (fonts.cpp)
     std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> m_fonts;
 };
 
