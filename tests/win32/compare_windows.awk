@@ -6,7 +6,7 @@
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15 (but for the two deviations that fits() accepts); it is the nearest such window
+# its twips ÷ 15 (but for the deviation that fits() accepts); it is the nearest such window
 # not taken by another control (where two controls share a place, the one that agrees in
 # visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
@@ -38,22 +38,19 @@ function characters(text,    rest) {
 }
 
 # Whether actual window a stands at the expected control's place and size within tolerance px,
-# with the two deviations of this back end that the other back ends' tests accept too (at 1 px
+# with the deviation of this back end that the other back ends' tests accept too (at 1 px
 # only; the 16 px search for a stand-in takes every window as it is):
-# - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic) needs more
+# - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic; with no
+#   Japanese face at all, a Latin one such as DejaVu Sans) needs more
 #   room than the definition gives its text, the label grows, to the right when left-aligned,
 #   both ways when centred, to the left when right-aligned, as the Qt back end does. Its top,
 #   its height and the edge it is aligned to stay within 1 px, and it grows by at most 2 px per
 #   character of its text (the stand-in's advances exceed MS PGothic's at 9 pt by less), never
 #   to any width.
-# - A closed combo box is up to 2 px higher: Wine ignores CB_SETITEMHEIGHT for the selection
-#   field (-1), which real Windows applies, and draws it 22 px high instead of 20.
 function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
   ax = field(a, "x"); ay = field(a, "y"); aw = field(a, "w"); ah = field(a, "h")
   if (abs(ay - ey) > tolerance) return 0
-  if (kind == "ComboBox" && tolerance == 1) {
-    if (ah - eh < -tolerance || ah - eh > 2 + tolerance) return 0
-  } else if (abs(ah - eh) > tolerance) return 0
+  if (abs(ah - eh) > tolerance) return 0
   if (kind == "Label" && tolerance == 1 && aw > ew + tolerance) {
     grow = aw - ew
     if (grow > 2 * characters(field(e, "text")) + tolerance) return 0
@@ -113,7 +110,7 @@ END {
     name = field(e, "name")
     kind = field(e, "kind")
     ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
-    # Within 1 px first (with the deviations that fits() accepts); failing that, the nearest window of the class within 16 px stands in
+    # Within 1 px first (with the deviation that fits() accepts); failing that, the nearest window of the class within 16 px stands in
     # (its place is the difference), so that its flags and text are still held against the
     # definition.
     best = nearest(1)
