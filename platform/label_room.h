@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <vector>
 
 namespace tappaloo::platform {
 
@@ -85,17 +84,15 @@ PixelBox label_room(const Label& label, const PixelBox& place, const std::option
     return room;
 }
 
-// The places of the windowed controls that lie over a label's place: the label shows nothing
-// there.
-template<class PlaceOf>
-std::vector<PixelBox> windows_over(const Label& label, const PixelBox& place, PlaceOf&& place_of)
+// Each place of a windowed control that lies over a label's place, where the label shows
+// nothing: each(PixelBox).
+template<class PlaceOf, class Each>
+void for_each_window_over(const Label& label, const PixelBox& place, PlaceOf&& place_of, Each&& each)
 {
-    std::vector<PixelBox> over;
     for_each_sibling(label, place_of, [&](const Control& other, const PixelBox& other_place) {
         if (windowed(other.kind()) && overlap(other_place, place))
-            over.push_back(other_place);
+            each(other_place);
     });
-    return over;
 }
 
 } // namespace tappaloo::platform

@@ -527,8 +527,8 @@ QRegion FormWindow::covered_by_windowed(const Control& control, const QRect& pla
     auto place_of = [this](const Control& other) {
         return widget(other) ? std::optional(to_box(place_in_parent(other))) : std::nullopt;
     };
-    for (const PixelBox& over : windows_over(static_cast<const Label&>(control), to_box(place), place_of))
-        covered += to_rect(over);
+    for_each_window_over(static_cast<const Label&>(control), to_box(place), place_of,
+                         [&](const PixelBox& over) { covered += to_rect(over); });
     return covered;
 }
 

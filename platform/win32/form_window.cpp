@@ -1,5 +1,6 @@
 #include "platform/win32/form_window.h"
 
+#include "platform/label_room.h"
 #include "platform/runtime.h"
 #include "platform/text_fit.h"
 #include "platform/win32/accessibility.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -777,7 +779,7 @@ void FormWindow::apply_geometry(Control& control)
         return; // placed with its tab control
     RECT rect = pixel_rect(control);
     if (control.kind() == ControlKind::Label)
-        rect = fit_label(static_cast<Label&>(control), it->hwnd, rect);
+        rect = fit_label(static_cast<Label&>(control), *it, rect);
     int height = rect.bottom - rect.top;
     if (control.kind() == ControlKind::ComboBox)
         height += combo_list_rows * scaled(16); // the window's height includes its open list
@@ -829,15 +831,35 @@ void FormWindow::fit_combo_field(const Control& control, HWND hwnd, RECT place, 
     }
 }
 
-RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
+RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
 {
     // The windows' own face was a little narrower than some that stand in for it: a text laid
     // out to just fit its box may need a few pixels more. The label then widens until the text
     // fits the lines its height holds, rather than lose its end (to the right, to both sides
-    // when centred, to the left when right-aligned).
+    // when centred, to the left when right-aligned); where widening would take it past its room
+    // (its frame's border, the control beside it), its letters close up a little first.
+    HWND hwnd = item.hwnd;
+    item.layout_width = 0;
+    auto place_of = [this](const Control& other) -> std::optional<PixelBox> {
+        if (!this->item(other))
+            return std::nullopt;
+        RECT r = pixel_rect(other);
+        return PixelBox { r.left, r.top, r.right, r.bottom };
+    };
+    std::optional<PixelBox> inside;
+    if (label.parent() && label.parent()->kind() == ControlKind::Frame) {
+        // The frame's border is two lines, a dark one and a light one, at its edges.
+        RECT frame = pixel_rect(*label.parent());
+        inside = PixelBox { frame.left + scaled(2), frame.top, frame.right - scaled(2), frame.bottom };
+    }
+    PixelBox room = label_room(label, { place.left, place.top, place.right, place.bottom }, inside, place_of);
+    auto within_room = [&](RECT box) {
+        box.left = std::max<LONG>(box.left, room.left);
+        box.right = std::min<LONG>(box.right, room.right);
+        return box;
+    };
+    place = within_room(place);
     std::wstring text = caption_text(label.caption());
-    if (text.empty())
-        return place;
     int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
     int inner = static_cast<int>(place.right - place.left) - insets;
     HDC dc = GetDC(hwnd);
@@ -853,26 +875,48 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
         return std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return text_width(dc, line) <= width; });
     };
     int needed = inner;
-    if (!fits(inner)) {
+    if (!text.empty() && !fits(inner)) {
         int longest = 0;
         for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
             longest = std::max(longest, text_width(dc, line));
         needed = narrowest_fitting_width(inner + 1, longest, fits);
     }
+    RECT grown = place;
+    int overflow = needed - inner;
+    switch (overflow > 0 ? label.alignment() : Alignment::Left) {
+    case Alignment::Right: grown.left -= overflow; break;
+    case Alignment::Centre:
+        grown.left -= overflow / 2;
+        grown.right += overflow - overflow / 2;
+        break;
+    case Alignment::Left: grown.right += std::max(overflow, 0); break;
+    }
+    RECT limited = within_room(grown);
+    if (!EqualRect(&limited, &grown)) {
+        // Each line's letters may close up by a quarter of a pixel each, which does not show.
+        int available = static_cast<int>(limited.right - limited.left) - insets;
+        auto lines = lay_out_lines(dc, text, needed);
+        if (std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+                return text_width(dc, line) - static_cast<int>(line.size()) / 4 <= available;
+            })) {
+            item.layout_width = needed;
+            grown = limited;
+        }
+    }
     SelectObject(dc, before);
     ReleaseDC(hwnd, dc);
-    int overflow = needed - inner;
-    if (overflow <= 0)
-        return place;
-    switch (label.alignment()) {
-    case Alignment::Right: place.left -= overflow; break;
-    case Alignment::Centre:
-        place.left -= overflow / 2;
-        place.right += overflow - overflow / 2;
-        break;
-    case Alignment::Left: place.right += overflow; break;
-    }
-    return place;
+    // The classic platform draws windowed controls over windowless ones such as labels, whatever
+    // their order: where one lies on the label's place, the label does not paint.
+    HRGN shown = nullptr;
+    for_each_window_over(label, { place.left, place.top, place.right, place.bottom }, place_of, [&](const PixelBox& box) {
+        if (!shown)
+            shown = CreateRectRgn(0, 0, grown.right - grown.left, grown.bottom - grown.top);
+        HRGN covered = CreateRectRgn(box.left - grown.left, box.top - grown.top, box.right - grown.left, box.bottom - grown.top);
+        CombineRgn(shown, shown, covered, RGN_DIFF);
+        DeleteObject(covered);
+    });
+    SetWindowRgn(hwnd, shown, TRUE);
+    return grown;
 }
 
 void FormWindow::apply_caption(Control& control)
@@ -1186,9 +1230,25 @@ bool FormWindow::draw_label(const DRAWITEMSTRUCT& draw)
     UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT
                                                                                                             : DT_LEFT;
     int y = box.top;
-    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), static_cast<int>(box.right - box.left))) {
+    int width = static_cast<int>(box.right - box.left);
+    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), it->layout_width ? it->layout_width : width)) {
         RECT place { box.left, y, box.right, y + line_pitch(metrics) };
-        DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        auto length = static_cast<int>(line.size());
+        SIZE extent {};
+        std::vector<int> ends(line.size());
+        GetTextExtentExPointW(dc, line.c_str(), length, 0, nullptr, ends.data(), &extent);
+        if (extent.cx > width && length > 0) {
+            // Closed up to the box (fit_label allows a quarter of a pixel a letter): each
+            // letter's end moves left by its share of what is too much; then each end becomes
+            // the letter's advance.
+            for (int i = 0; i < length; ++i)
+                ends[static_cast<std::size_t>(i)] -= MulDiv(extent.cx - width, i + 1, length);
+            for (auto i = ends.size() - 1; i > 0; --i)
+                ends[i] -= ends[i - 1];
+            ExtTextOutW(dc, box.left, y, 0, nullptr, line.c_str(), static_cast<UINT>(length), ends.data());
+        } else {
+            DrawTextW(dc, line.c_str(), length, &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        }
         y += line_pitch(metrics);
     }
     SelectObject(dc, before);
