@@ -6,7 +6,7 @@
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15 (but for the deviation that fits() accepts); it is the nearest such window
+# its twips ÷ 15 (but for the deviations that fits() accepts); it is the nearest such window
 # not taken by another control (where two controls share a place, the one that agrees in
 # visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
@@ -38,7 +38,7 @@ function characters(text,    rest) {
 }
 
 # Whether actual window a stands at the expected control's place and size within tolerance px,
-# with the deviation of this back end that the other back ends' tests accept too (at 1 px
+# with the deviations of labels that the other back ends' tests accept too (at 1 px
 # only; the 16 px search for a stand-in takes every window as it is):
 # - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic; with no
 #   Japanese face at all, a Latin one such as DejaVu Sans) needs more
@@ -46,11 +46,13 @@ function characters(text,    rest) {
 #   both ways when centred, to the left when right-aligned, as the Qt back end does. Its top,
 #   its height and the edge it is aligned to stay within 1 px, and it grows by at most 2 px per
 #   character of its text (the stand-in's advances exceed MS PGothic's at 9 pt by less), never
-#   to any width.
+#   to any width. It never crosses the border lines of its frame either: where its definition's
+#   place reaches into them, it ends at their inside (within_frame), as in the Qt back end.
 function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
   ax = field(a, "x"); ay = field(a, "y"); aw = field(a, "w"); ah = field(a, "h")
   if (abs(ay - ey) > tolerance) return 0
   if (abs(ah - eh) > tolerance) return 0
+  if (kind == "Label" && tolerance == 1 && aw < ew - tolerance) return within_frame(ax, aw)
   if (kind == "Label" && tolerance == 1 && aw > ew + tolerance) {
     grow = aw - ew
     if (grow > 2 * characters(field(e, "text")) + tolerance) return 0
@@ -60,6 +62,20 @@ function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
     return abs(ax - ex) <= tolerance
   }
   return abs(ax - ex) <= tolerance && abs(aw - ew) <= tolerance
+}
+
+# Whether a label narrower than its definition ends at the inside of the border lines (2 px in
+# from each edge) of the frame it lies in, at a side where its definition's place crosses them,
+# and keeps its place at the other side.
+function within_frame(ax, aw,    f, inner_left, inner_right) {
+  for (f = 1; f <= n_frames; f++) {
+    if (ex < fx[f] || ex >= fx[f] + fw[f] || ey < fy[f] || ey >= fy[f] + fh[f]) continue
+    inner_left = fx[f] + 2; inner_right = fx[f] + fw[f] - 2
+    if ((abs(ax - ex) <= 1 || (ex < inner_left && abs(ax - inner_left) <= 1)) \
+        && (abs(ax + aw - (ex + ew)) <= 1 || (ex + ew > inner_right && abs(ax + aw - inner_right) <= 1)))
+      return 1
+  }
+  return 0
 }
 
 # The untaken window of the expected control's class that fits its place and size (above), the
@@ -94,6 +110,11 @@ BEGIN {
 FNR == NR {
   if ($1 == "control" && field($0, "form") == form && (field($0, "kind") in window_class))
     expected[++n_expected] = $0
+  if ($1 == "control" && field($0, "form") == form && field($0, "kind") == "Frame") {
+    n_frames++
+    fx[n_frames] = field($0, "x") / 15; fy[n_frames] = field($0, "y") / 15
+    fw[n_frames] = field($0, "w") / 15; fh[n_frames] = field($0, "h") / 15
+  }
   # A page's caption is its tab's text; pages are numbered as the tabs are.
   if ($1 == "control" && field($0, "form") == form && field($0, "kind") == "TabPage")
     tab_caption[n_pages++] = field($0, "text")
@@ -110,7 +131,7 @@ END {
     name = field(e, "name")
     kind = field(e, "kind")
     ex = field(e, "x") / 15; ey = field(e, "y") / 15; ew = field(e, "w") / 15; eh = field(e, "h") / 15
-    # Within 1 px first (with the deviation that fits() accepts); failing that, the nearest window of the class within 16 px stands in
+    # Within 1 px first (with the deviations that fits() accepts); failing that, the nearest window of the class within 16 px stands in
     # (its place is the difference), so that its flags and text are still held against the
     # definition.
     best = nearest(1)
