@@ -868,11 +868,17 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
     GetTextMetricsW(dc, &metrics);
     int pitch = line_pitch(metrics);
     int rows = std::max(1, static_cast<int>(place.bottom - place.top - insets) / pitch);
+    // Whether every line is at most width wide, its letters closed up by squeeze px each.
+    auto within = [&](const std::vector<std::wstring>& lines, int width, double squeeze) {
+        for (const auto& line : lines) {
+            if (text_width(dc, line) - static_cast<int>(static_cast<double>(line.size()) * squeeze) > width)
+                return false;
+        }
+        return true;
+    };
     auto fits = [&](int width) {
         auto lines = lay_out_lines(dc, text, width);
-        if (static_cast<int>(lines.size()) > rows)
-            return false;
-        return std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return text_width(dc, line) <= width; });
+        return static_cast<int>(lines.size()) <= rows && within(lines, width, 0);
     };
     int needed = inner;
     if (!text.empty() && !fits(inner)) {
@@ -895,10 +901,7 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
     if (!EqualRect(&limited, &grown)) {
         // Each line's letters may close up by a quarter of a pixel each, which does not show.
         int available = static_cast<int>(limited.right - limited.left) - insets;
-        auto lines = lay_out_lines(dc, text, needed);
-        if (std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
-                return text_width(dc, line) - static_cast<int>(line.size()) / 4 <= available;
-            })) {
+        if (within(lay_out_lines(dc, text, needed), available, 0.25)) {
             item.layout_width = needed;
             grown = limited;
         }
