@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The game under Wine with no Japanese face on the machine at all (fontconfig shows Wine only
-# the DejaVu faces, in a prefix of the test's own; Wine's own faces stay): it still starts, a
+# the DejaVu faces, in a prefix of the test's own; of Wine's own faces this Wine finds only the
+# Marlett that the prefix copies in, so its "MS Shell Dlg" (Tahoma) is no family either, and the
+# caption bars and message boxes, which Wine draws in that face, get the font mapper's pick,
+# a serif one): it still starts, a
 # time attack of 10 clicks plays to its record, Quit ends it with status 0, and on the way the
 # window is held against its definitions after every step as the other window tests hold it
 # (every control at its place, with its texts and flags): the stand-in face is a Latin one then,
