@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include "platform/label_room.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qstring.h"
 #include "platform/qt/widgets.h"
@@ -482,20 +483,6 @@ QRect FormWindow::place_in_parent(const Control& control) const
 
 namespace {
 
-bool windowed(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::CommandButton:
-    case ControlKind::Frame:
-    case ControlKind::ComboBox:
-    case ControlKind::ProgressBar:
-    case ControlKind::TabControl:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The inside of a frame's border lines, in the frame's coordinates.
 QRect inside_border(const QGroupBox& frame)
 {
@@ -510,52 +497,38 @@ QRect inside_border(const QGroupBox& frame)
     return border.adjusted(line, line, -line, -line);
 }
 
-} // namespace
-
-// The other controls drawn in the same container (a tab page's, not another page's), by the
-// places of the definition: those drawn later may not be placed yet.
-template<class Each>
-void FormWindow::for_each_sibling(const Control& control, Each each) const
+PixelBox to_box(const QRect& rect)
 {
-    for (const Control* other : m_form->controls()) {
-        if (other != &control && other->parent() == control.parent() && widget(*other))
-            each(*other, place_in_parent(*other));
-    }
+    return { rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1 };
 }
 
+QRect to_rect(const PixelBox& box)
+{
+    return { QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1) };
+}
+
+} // namespace
+
+// The places of the definition: the controls drawn later may not be placed yet.
 QRect FormWindow::room_beside(const Control& control, const QRect& place) const
 {
-    // Up to the inside of the frame's border, and short of a control beside the place in its
-    // rows, so that nothing of the label reaches either.
-    QRect room(QPoint(std::numeric_limits<int>::min() / 2, place.top()), QPoint(std::numeric_limits<int>::max() / 2, place.bottom()));
-    if (auto* frame = dynamic_cast<QGroupBox*>(parent_widget(control))) {
-        QRect inside = inside_border(*frame);
-        room.setLeft(inside.left());
-        room.setRight(inside.right());
-    }
-    // A neighbour only stops the label from growing towards it, a pixel short of its box; it
-    // never cuts into the place.
-    Alignment alignment = static_cast<const Label&>(control).alignment();
-    bool grows_right = alignment != Alignment::Right;
-    bool grows_left = alignment != Alignment::Left;
-    for_each_sibling(control, [&](const Control&, const QRect& other) {
-        if (other.bottom() < place.top() || other.top() > place.bottom())
-            return;
-        if (grows_right && other.left() > place.left() && other.right() > place.right())
-            room.setRight(std::min(room.right(), std::max(place.right(), other.left() - 2)));
-        if (grows_left && other.right() < place.right() && other.left() < place.left())
-            room.setLeft(std::max(room.left(), std::min(place.left(), other.right() + 2)));
-    });
-    return room;
+    std::optional<PixelBox> inside;
+    if (auto* frame = dynamic_cast<QGroupBox*>(parent_widget(control)))
+        inside = to_box(inside_border(*frame));
+    auto place_of = [this](const Control& other) {
+        return widget(other) ? std::optional(to_box(place_in_parent(other))) : std::nullopt;
+    };
+    return to_rect(label_room(static_cast<const Label&>(control), to_box(place), inside, place_of));
 }
 
 QRegion FormWindow::covered_by_windowed(const Control& control, const QRect& place) const
 {
     QRegion covered;
-    for_each_sibling(control, [&](const Control& other, const QRect& other_place) {
-        if (windowed(other.kind()) && other_place.intersects(place))
-            covered += other_place;
-    });
+    auto place_of = [this](const Control& other) {
+        return widget(other) ? std::optional(to_box(place_in_parent(other))) : std::nullopt;
+    };
+    for_each_window_over(static_cast<const Label&>(control), to_box(place), place_of,
+                         [&](const PixelBox& over) { covered += to_rect(over); });
     return covered;
 }
 

@@ -84,8 +84,6 @@ private:
     void apply_all(Control& control);
     void apply_geometry(Control& control);
     QRect place_in_parent(const Control& control) const;
-    template<class Each>
-    void for_each_sibling(const Control& control, Each each) const;
     // What the renderer tells a label of its neighbours: how far across it may reach, and where
     // windowed controls lie over it.
     QRect room_beside(const Control& control, const QRect& place) const;

@@ -24,14 +24,16 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     // The face the window font is drawn in: "ＭＳ Ｐゴシック" where it is installed, else
-    // Yu Gothic UI, else Meiryo UI, else any installed face with Japanese characters, else the
-    // system's message font.
+    // Yu Gothic UI, else Meiryo UI, else the first installed face (by name) that has the Japanese
+    // characters (one that claims their character set first), else the first that has the Latin
+    // ones (a sans-serif one first), else the system's message font.
     const std::wstring& japanese_face() const { return m_japanese_face; }
 
     // The font for a control at a DPI, kept until the end: points × 4/3 pixels at 96 dpi, scaled
     // by dpi ÷ 96, as the Qt back end sizes its fonts. The face that the windows name for their
     // Japanese texts, and any face not installed, become japanese_face().
-    HFONT get(const Font& font, unsigned dpi);
+    // A cell above 0 is the height of the font's line (ascent and descent) in pixels instead.
+    HFONT get(const Font& font, unsigned dpi, int cell = 0);
 
     // The pixel height of a font's em box at a DPI.
     static int pixel_size(const Font& font, unsigned dpi);
@@ -40,7 +42,7 @@ private:
     bool installed(const std::wstring& face) const;
 
     std::wstring m_japanese_face;
-    std::map<std::wstring, bool> m_installed;
+    std::map<std::wstring, unsigned char> m_installed; // each installed family's traits (fonts.cpp)
     std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> m_fonts;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/win32/form_window.h"
 
+#include "platform/label_room.h"
 #include "platform/runtime.h"
 #include "platform/text_fit.h"
 #include "platform/win32/accessibility.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -827,27 +829,13 @@ void FormWindow::apply_geometry(Control& control)
         return; // placed with its tab control
     RECT rect = pixel_rect(control);
     if (control.kind() == ControlKind::Label)
-        rect = fit_label(static_cast<Label&>(control), it->hwnd, rect);
+        rect = fit_label(static_cast<Label&>(control), *it, rect);
     int height = rect.bottom - rect.top;
     if (control.kind() == ControlKind::ComboBox)
         height += combo_list_rows * scaled(16); // the window's height includes its open list
     SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (control.kind() == ControlKind::ComboBox) {
-        // The closed field is as high as the control: its item height is what sets that.
-        // Wine keeps the field at its font's height instead (22 px for the 9 pt stand-in face).
-        int wanted = rect.bottom - rect.top;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT now;
-            GetWindowRect(it->hwnd, &now);
-            int off = wanted - static_cast<int>(now.bottom - now.top);
-            if (off == 0)
-                break;
-            auto item_height = SendMessageW(it->hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-            SendMessageW(it->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LRESULT>(item_height + off, 1));
-            // The field takes its new height when the box is placed again.
-            SetWindowPos(it->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    if (control.kind() == ControlKind::ComboBox)
+        fit_combo_field(control, it->hwnd, rect, height);
     if (control.kind() == ControlKind::TabControl) {
         // Equal tabs across the row; the control keeps a few pixels at the ends of its row.
         int tab_width = (static_cast<int>(rect.right - rect.left) - scaled(6)) / std::max(static_cast<TabControl&>(control).page_count(), 1);
@@ -858,15 +846,70 @@ void FormWindow::apply_geometry(Control& control)
         apply_geometry(*child);
 }
 
-RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
+void FormWindow::fit_combo_field(const Control& control, HWND hwnd, RECT place, int height)
+{
+    // The closed field is as high as the control: its item height is what sets that. Each try
+    // asks for as much more or less as the field still differs, since Wine keeps two pixels more
+    // than it is asked for. Wine also keeps the field at least its font's line and 8 px high,
+    // whatever the face: where the field stays too high, the font's line is made as much
+    // shorter (the face stays).
+    int wanted = static_cast<int>(place.bottom - place.top);
+    auto asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        int off = wanted - static_cast<int>(now.bottom - now.top);
+        if (off == 0)
+            break;
+        if (attempt == 2 && off < 0) {
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics {};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, before);
+            ReleaseDC(hwnd, dc);
+            const Font& font = control.font() ? *control.font() : m_form->font().value_or(window_font());
+            int cell = std::max(static_cast<int>(metrics.tmHeight) + off, 1);
+            SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_runtime.fonts().get(font, m_dpi, cell)), TRUE);
+            asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        } else {
+            asked = std::max<LRESULT>(asked + off, 1);
+            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+        }
+        // The field takes its new height when the box is placed again.
+        SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
 {
     // The windows' own face was a little narrower than some that stand in for it: a text laid
     // out to just fit its box may need a few pixels more. The label then widens until the text
     // fits the lines its height holds, rather than lose its end (to the right, to both sides
-    // when centred, to the left when right-aligned).
+    // when centred, to the left when right-aligned); where widening would take it past its room
+    // (its frame's border, the control beside it), its letters close up a little first.
+    HWND hwnd = item.hwnd;
+    item.layout_width = 0;
+    auto place_of = [this](const Control& other) -> std::optional<PixelBox> {
+        if (!this->item(other))
+            return std::nullopt;
+        RECT r = pixel_rect(other);
+        return PixelBox { r.left, r.top, r.right, r.bottom };
+    };
+    std::optional<PixelBox> inside;
+    if (label.parent() && label.parent()->kind() == ControlKind::Frame) {
+        // The frame's border is two lines, a dark one and a light one, at its edges.
+        RECT frame = pixel_rect(*label.parent());
+        inside = PixelBox { frame.left + scaled(2), frame.top, frame.right - scaled(2), frame.bottom };
+    }
+    PixelBox room = label_room(label, { place.left, place.top, place.right, place.bottom }, inside, place_of);
+    auto within_room = [&](RECT box) {
+        box.left = std::max<LONG>(box.left, room.left);
+        box.right = std::min<LONG>(box.right, room.right);
+        return box;
+    };
+    place = within_room(place);
     std::wstring text = caption_text(label.caption());
-    if (text.empty())
-        return place;
     int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
     int inner = static_cast<int>(place.right - place.left) - insets;
     HDC dc = GetDC(hwnd);
@@ -875,33 +918,58 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
     GetTextMetricsW(dc, &metrics);
     int pitch = line_pitch(metrics);
     int rows = std::max(1, static_cast<int>(place.bottom - place.top - insets) / pitch);
+    // Whether every line is at most width wide, its letters closed up by squeeze px each.
+    auto within = [&](const std::vector<std::wstring>& lines, int width, double squeeze) {
+        for (const auto& line : lines) {
+            if (text_width(dc, line) - static_cast<int>(static_cast<double>(line.size()) * squeeze) > width)
+                return false;
+        }
+        return true;
+    };
     auto fits = [&](int width) {
         auto lines = lay_out_lines(dc, text, width);
-        if (static_cast<int>(lines.size()) > rows)
-            return false;
-        return std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return text_width(dc, line) <= width; });
+        return static_cast<int>(lines.size()) <= rows && within(lines, width, 0);
     };
     int needed = inner;
-    if (!fits(inner)) {
+    if (!text.empty() && !fits(inner)) {
         int longest = 0;
         for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
             longest = std::max(longest, text_width(dc, line));
         needed = narrowest_fitting_width(inner + 1, longest, fits);
     }
+    RECT grown = place;
+    int overflow = needed - inner;
+    switch (overflow > 0 ? label.alignment() : Alignment::Left) {
+    case Alignment::Right: grown.left -= overflow; break;
+    case Alignment::Centre:
+        grown.left -= overflow / 2;
+        grown.right += overflow - overflow / 2;
+        break;
+    case Alignment::Left: grown.right += std::max(overflow, 0); break;
+    }
+    RECT limited = within_room(grown);
+    if (!EqualRect(&limited, &grown)) {
+        // Each line's letters may close up by a quarter of a pixel each, which does not show.
+        int available = static_cast<int>(limited.right - limited.left) - insets;
+        if (within(lay_out_lines(dc, text, needed), available, 0.25)) {
+            item.layout_width = needed;
+            grown = limited;
+        }
+    }
     SelectObject(dc, before);
     ReleaseDC(hwnd, dc);
-    int overflow = needed - inner;
-    if (overflow <= 0)
-        return place;
-    switch (label.alignment()) {
-    case Alignment::Right: place.left -= overflow; break;
-    case Alignment::Centre:
-        place.left -= overflow / 2;
-        place.right += overflow - overflow / 2;
-        break;
-    case Alignment::Left: place.right += overflow; break;
-    }
-    return place;
+    // The classic platform draws windowed controls over windowless ones such as labels, whatever
+    // their order: where one lies on the label's place, the label does not paint.
+    HRGN shown = nullptr;
+    for_each_window_over(label, { place.left, place.top, place.right, place.bottom }, place_of, [&](const PixelBox& box) {
+        if (!shown)
+            shown = CreateRectRgn(0, 0, grown.right - grown.left, grown.bottom - grown.top);
+        HRGN covered = CreateRectRgn(box.left - grown.left, box.top - grown.top, box.right - grown.left, box.bottom - grown.top);
+        CombineRgn(shown, shown, covered, RGN_DIFF);
+        DeleteObject(covered);
+    });
+    SetWindowRgn(hwnd, shown, TRUE);
+    return grown;
 }
 
 void FormWindow::apply_caption(Control& control)
@@ -1218,9 +1286,25 @@ bool FormWindow::draw_label(const DRAWITEMSTRUCT& draw)
     UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT
                                                                                                             : DT_LEFT;
     int y = box.top;
-    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), static_cast<int>(box.right - box.left))) {
+    int width = static_cast<int>(box.right - box.left);
+    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), it->layout_width ? it->layout_width : width)) {
         RECT place { box.left, y, box.right, y + line_pitch(metrics) };
-        DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        auto length = static_cast<int>(line.size());
+        SIZE extent {};
+        std::vector<int> ends(line.size());
+        GetTextExtentExPointW(dc, line.c_str(), length, 0, nullptr, ends.data(), &extent);
+        if (extent.cx > width && length > 0) {
+            // Closed up to the box (fit_label allows a quarter of a pixel a letter): each
+            // letter's end moves left by its share of what is too much; then each end becomes
+            // the letter's advance.
+            for (int i = 0; i < length; ++i)
+                ends[static_cast<std::size_t>(i)] -= MulDiv(extent.cx - width, i + 1, length);
+            for (auto i = ends.size() - 1; i > 0; --i)
+                ends[i] -= ends[i - 1];
+            ExtTextOutW(dc, box.left, y, 0, nullptr, line.c_str(), static_cast<UINT>(length), ends.data());
+        } else {
+            DrawTextW(dc, line.c_str(), length, &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        }
         y += line_pitch(metrics);
     }
     SelectObject(dc, before);

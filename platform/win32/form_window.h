@@ -72,6 +72,7 @@ private:
         HWND edit = nullptr; // an editable combo box's edit field
         WNDPROC edit_original = nullptr;
         wchar_t high_surrogate = 0; // the first half of a typed character beyond the BMP
+        int layout_width = 0;       // a label's: the width its lines are laid out at, where not its box's
     };
 
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -96,7 +97,8 @@ private:
     void order_children();
     void place_pages();
     RECT pixel_rect(const Control& control) const;
-    RECT fit_label(const Label& label, HWND hwnd, RECT place) const;
+    void fit_combo_field(const Control& control, HWND hwnd, RECT place, int height);
+    RECT fit_label(const Label& label, Item& item, RECT place);
     int scaled(int pixels) const;
     void bring_up_to_date(Control& control);
     void apply_all(Control& control);

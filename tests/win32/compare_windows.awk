@@ -6,8 +6,8 @@
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
 # control, the image) must have a window of its class whose place and size are within 1 px of
-# its twips ÷ 15 (twips × dpi ÷ 1440 at another dpi; the two deviations that fits() accepts
-# grow with the face, by dpi ÷ 96); it is the nearest such window
+# its twips ÷ 15 (twips × dpi ÷ 1440 at another dpi; the deviations that fits() accepts for
+# the face grow by dpi ÷ 96); it is the nearest such window
 # not taken by another control (where two controls share a place, the one that agrees in
 # visibility and text). Then its enabled
 # flag and its visibility must match, and, with what=all (the default), its text, a bar's value
@@ -39,22 +39,21 @@ function characters(text,    rest) {
 }
 
 # Whether actual window a stands at the expected control's place and size within tolerance px,
-# with the two deviations of this back end that the other back ends' tests accept too (at 1 px
+# with the deviations of labels that the other back ends' tests accept too (at 1 px
 # only; the 16 px search for a stand-in takes every window as it is):
-# - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic) needs more
+# - A label is never clipped: where the stand-in face for MS PGothic (IPAPGothic; with no
+#   Japanese face at all, a Latin one such as DejaVu Sans) needs more
 #   room than the definition gives its text, the label grows, to the right when left-aligned,
 #   both ways when centred, to the left when right-aligned, as the Qt back end does. Its top,
 #   its height and the edge it is aligned to stay within 1 px, and it grows by at most 2 px per
 #   character of its text (the stand-in's advances exceed MS PGothic's at 9 pt by less), never
-#   to any width.
-# - A closed combo box is up to 2 px higher: Wine ignores CB_SETITEMHEIGHT for the selection
-#   field (-1), which real Windows applies, and draws it 22 px high instead of 20.
+#   to any width. It never crosses the border lines of its frame either: where its definition's
+#   place reaches into them, it ends at their inside (within_frame), as in the Qt back end.
 function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
   ax = field(a, "x"); ay = field(a, "y"); aw = field(a, "w"); ah = field(a, "h")
   if (abs(ay - ey) > tolerance) return 0
-  if (kind == "ComboBox" && tolerance == 1) {
-    if (ah - eh < -tolerance || ah - eh > 2 * scale + tolerance) return 0
-  } else if (abs(ah - eh) > tolerance) return 0
+  if (abs(ah - eh) > tolerance) return 0
+  if (kind == "Label" && tolerance == 1 && aw < ew - tolerance) return within_frame(ax, aw)
   if (kind == "Label" && tolerance == 1 && aw > ew + tolerance) {
     grow = aw - ew
     if (grow > 2 * scale * characters(field(e, "text")) + tolerance) return 0
@@ -64,6 +63,20 @@ function fits(a, tolerance,    ax, ay, aw, ah, grow, align) {
     return abs(ax - ex) <= tolerance
   }
   return abs(ax - ex) <= tolerance && abs(aw - ew) <= tolerance
+}
+
+# Whether a label narrower than its definition ends at the inside of the border lines (2 px in
+# from each edge) of the frame it lies in, at a side where its definition's place crosses them,
+# and keeps its place at the other side.
+function within_frame(ax, aw,    f, inner_left, inner_right) {
+  for (f = 1; f <= n_frames; f++) {
+    if (ex < fx[f] || ex >= fx[f] + fw[f] || ey < fy[f] || ey >= fy[f] + fh[f]) continue
+    inner_left = fx[f] + 2; inner_right = fx[f] + fw[f] - 2
+    if ((abs(ax - ex) <= 1 || (ex < inner_left && abs(ax - inner_left) <= 1)) \
+        && (abs(ax + aw - (ex + ew)) <= 1 || (ex + ew > inner_right && abs(ax + aw - inner_right) <= 1)))
+      return 1
+  }
+  return 0
 }
 
 # The untaken window of the expected control's class that fits its place and size (above), the
@@ -100,6 +113,11 @@ BEGIN {
 FNR == NR {
   if ($1 == "control" && field($0, "form") == form && (field($0, "kind") in window_class))
     expected[++n_expected] = $0
+  if ($1 == "control" && field($0, "form") == form && field($0, "kind") == "Frame") {
+    n_frames++
+    fx[n_frames] = field($0, "x") * scale / 15; fy[n_frames] = field($0, "y") * scale / 15
+    fw[n_frames] = field($0, "w") * scale / 15; fh[n_frames] = field($0, "h") * scale / 15
+  }
   # A page's caption is its tab's text; pages are numbered as the tabs are.
   if ($1 == "control" && field($0, "form") == form && field($0, "kind") == "TabPage")
     tab_caption[n_pages++] = field($0, "text")

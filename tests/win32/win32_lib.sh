@@ -118,8 +118,11 @@ w32_check() {
   if [ -f "$2" ]; then expected=$2; else w32_step "$1" "$2" >"$expected"; fi
   # A difference is reported and counted, and the test goes on, so that one run shows every
   # difference of the road; w32_done fails the test at its end.
+  # The labels' room is held too: what a label grew by stays clear of its frame's border and
+  # its neighbours (labels_clear.awk).
   awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -v dpi="$W32_DPI" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
-    "$expected" "$3" >&2 && return 0
+    "$expected" "$3" >&2 \
+    && awk -v form="${5:-frm_Main}" -v dpi="$W32_DPI" -f "$(dirname "${BASH_SOURCE[0]}")/labels_clear.awk" "$expected" "$3" >&2 && return 0
   W32_DIFFERENCES+=("$(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)")
   w32_log "DIFFERS from ${W32_DIFFERENCES[-1]}"
 }
