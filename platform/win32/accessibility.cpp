@@ -1,5 +1,7 @@
 #include "platform/win32/accessibility.h"
 
+#include "platform/win32/text.h"
+
 #include <oleacc.h>
 
 #include <string>
@@ -111,7 +113,9 @@ public:
         if (!is_self(child) || !IsWindow(m_hwnd))
             return E_INVALIDARG;
         auto twips = SendMessageW(m_hwnd, shape_width_message, 0, 0);
-        *value = copy_text(std::to_wstring(twips));
+        // Written from its decimal digits: the wide printf that std::to_wstring calls would
+        // bring 10 KB of formatting into the program for this one number.
+        *value = copy_text(widen(std::to_string(twips)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return nothing(text); }
