@@ -4,39 +4,35 @@
 #include "resources/texts.h"
 
 #include <cmath>
-#include <vector>
+#include <string_view>
 
 namespace tappaloo::platform::win32 {
 
 namespace {
 
-struct Families {
-    std::vector<std::wstring> all;
-    std::wstring first_japanese;
-};
-
-int CALLBACK collect_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param)
+int CALLBACK take_first_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param)
 {
-    auto& families = *reinterpret_cast<Families*>(param);
     std::wstring face = font->lfFaceName;
     // Faces for vertical writing start with "@".
     if (face.empty() || face[0] == L'@')
         return 1;
-    families.all.push_back(face);
-    if (font->lfCharSet == SHIFTJIS_CHARSET && families.first_japanese.empty())
-        families.first_japanese = face;
-    return 1;
+    *reinterpret_cast<std::wstring*>(param) = face;
+    return 0;
 }
 
-Families installed_families()
+// The first face the system enumerates for a family (or, with no family named, among all the
+// families in a character set), in the order a whole enumeration lists them: asking for the few
+// faces the windows need is much quicker than listing every installed family.
+std::wstring first_face(const wchar_t* family, BYTE charset)
 {
-    Families families;
+    std::wstring found;
     HDC screen = GetDC(nullptr);
     LOGFONTW query {};
-    query.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screen, &query, collect_family, reinterpret_cast<LPARAM>(&families), 0);
+    query.lfCharSet = charset;
+    std::wstring_view(family).substr(0, LF_FACESIZE - 1).copy(query.lfFaceName, LF_FACESIZE - 1);
+    EnumFontFamiliesExW(screen, &query, take_first_face, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
-    return families;
+    return found;
 }
 
 bool names_ms_pgothic(const std::wstring& face)
@@ -53,17 +49,14 @@ Font window_font()
 
 Fonts::Fonts()
 {
-    Families families = installed_families();
-    for (const auto& face : families.all)
-        m_installed[face] = true;
     for (const wchar_t* candidate : { L"ＭＳ Ｐゴシック", L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI" }) {
         if (installed(candidate)) {
             m_japanese_face = candidate;
             return;
         }
     }
-    if (!families.first_japanese.empty()) {
-        m_japanese_face = families.first_japanese;
+    if (std::wstring japanese = first_face(L"", SHIFTJIS_CHARSET); !japanese.empty()) {
+        m_japanese_face = japanese;
         return;
     }
     NONCLIENTMETRICSW metrics {};
@@ -78,9 +71,14 @@ Fonts::~Fonts()
         DeleteObject(font);
 }
 
-bool Fonts::installed(const std::wstring& face) const
+bool Fonts::installed(const std::wstring& face)
 {
-    return m_installed.contains(face);
+    // Only a face of that very name counts, as in a list of every family: the system also
+    // answers a name in other letter case with its own spelling.
+    auto [it, asked] = m_installed.try_emplace(face, false);
+    if (asked)
+        it->second = first_face(face.c_str(), DEFAULT_CHARSET) == face;
+    return it->second;
 }
 
 int Fonts::pixel_size(const Font& font, unsigned dpi)

@@ -37,7 +37,8 @@ public:
     static int pixel_size(const Font& font, unsigned dpi);
 
 private:
-    bool installed(const std::wstring& face) const;
+    // Whether a family of this name is installed, asked of the system once for each name.
+    bool installed(const std::wstring& face);
 
     std::wstring m_japanese_face;
     std::map<std::wstring, bool> m_installed;
