@@ -454,8 +454,10 @@ FormWindow::FormWindow(Form& form, Win32Runtime& runtime, HWND owner)
         create(*control);
     SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(runtime.fonts().get(form.font().value_or(window_font()), m_dpi)), FALSE);
     apply_form_geometry();
+    m_first = true;
     for (Control* control : form.controls())
-        apply_all(*control);
+        apply_first(*control);
+    m_first = false;
     order_children();
     form.add_observer(*this);
 }
@@ -703,7 +705,7 @@ void FormWindow::control_changed(Control& control, Property property)
     }
 }
 
-void FormWindow::apply_all(Control& control)
+void FormWindow::apply_first(Control& control)
 {
     apply_font(control);
     apply_geometry(control);
@@ -804,6 +806,8 @@ void FormWindow::apply_geometry(Control& control)
         SendMessageW(it->hwnd, TCM_SETITEMSIZE, 0, MAKELPARAM(tab_width, scaled(to_pixels(TabControl::tab_row_height))));
         place_pages();
     }
+    if (m_first)
+        return;
     for (Control* child : control.children())
         apply_geometry(*child);
 }
@@ -866,10 +870,13 @@ void FormWindow::apply_caption(Control& control)
         break;
     case ControlKind::Label:
         SetWindowTextW(it->hwnd, caption_text(control.caption()).c_str());
-        apply_geometry(control); // the text decides how wide the label must be
+        if (!m_first)
+            apply_geometry(control); // the text decides how wide the label must be
         break;
     case ControlKind::Frame:
         SetWindowTextW(it->hwnd, caption_text(control.caption()).c_str());
+        if (m_first)
+            break; // a shape's window is made with its frame's caption
         for (Control* other : m_form->controls()) {
             if (other->kind() == ControlKind::Shape)
                 SetWindowTextW(item(*other)->hwnd, widen(frame_caption(*other)).c_str());
@@ -890,8 +897,10 @@ void FormWindow::apply_shown(Control& control)
         if (static_cast<bool>(IsWindowVisible(it->hwnd)) != shown || (GetWindowLongW(it->hwnd, GWL_STYLE) & WS_VISIBLE) != (shown ? WS_VISIBLE : 0u))
             ShowWindow(it->hwnd, shown ? SW_SHOWNA : SW_HIDE);
     }
-    for (Control* child : control.children())
-        apply_shown(*child);
+    if (!m_first) {
+        for (Control* child : control.children())
+            apply_shown(*child);
+    }
     if (m_form && m_form->focused() == &control && !(control.is_shown() && control.is_enabled_in_chain()))
         m_form->focus_next();
 }
@@ -903,8 +912,10 @@ void FormWindow::apply_enabled(Control& control)
         if (static_cast<bool>(IsWindowEnabled(it->hwnd)) != enabled)
             EnableWindow(it->hwnd, enabled);
     }
-    for (Control* child : control.children())
-        apply_enabled(*child);
+    if (!m_first) {
+        for (Control* child : control.children())
+            apply_enabled(*child);
+    }
     if (m_form && m_form->focused() == &control && !(control.is_shown() && control.is_enabled_in_chain()))
         m_form->focus_next();
 }

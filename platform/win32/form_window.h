@@ -93,7 +93,9 @@ private:
     RECT pixel_rect(const Control& control) const;
     RECT fit_label(const Label& label, HWND hwnd, RECT place) const;
     int scaled(int pixels) const;
-    void apply_all(Control& control);
+    // A new window's control, each property once: its caption, font and geometry are final at
+    // the first try, and its children have their own turn.
+    void apply_first(Control& control);
     void apply_form_geometry();
     void apply_geometry(Control& control);
     void apply_caption(Control& control);
@@ -120,6 +122,7 @@ private:
     std::map<const Control*, HWND> m_pages; // a tab page's container window
     int m_depth = 0;
     bool m_syncing = false; // windows being set from controls: not the player's, not a stranger's
+    bool m_first = false;   // every control being applied once, alone (apply_first)
 };
 
 } // namespace tappaloo::platform::win32
