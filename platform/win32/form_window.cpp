@@ -134,6 +134,18 @@ std::string frame_caption(const Control& control)
     return control.name();
 }
 
+// The text a control's window is made with: its caption (a shape's, its frame's).
+std::wstring first_text(const Control& control)
+{
+    switch (control.kind()) {
+    case ControlKind::CommandButton:
+    case ControlKind::Label:
+    case ControlKind::Frame: return caption_text(control.caption());
+    case ControlKind::Shape: return widen(frame_caption(control));
+    default: return L"";
+    }
+}
+
 bool wide(wchar_t c)
 {
     return c >= 0x2E80;
@@ -560,8 +572,12 @@ void FormWindow::create(Control& control)
         break;
     }
     TAPPALOO_ASSERT(window_class, "the renderer draws every control kind");
+    // Each window is made with its text and shown or not, as apply_first would set them: one
+    // round trip to the server less for each.
+    if (shown_in_container(control))
+        style |= WS_VISIBLE;
     auto id = first_control_id + static_cast<int>(m_items.size());
-    HWND hwnd = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, container,
+    HWND hwnd = CreateWindowExW(ex_style, window_class, first_text(control).c_str(), style, 0, 0, 0, 0, container,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_runtime.instance(), this);
     TAPPALOO_ASSERT(hwnd, "Windows makes every control's window");
     Item& made = m_items[&control];
@@ -571,8 +587,6 @@ void FormWindow::create(Control& control)
         m_pages[&control] = hwnd;
     if (window_class != page_class && window_class != graphic_class)
         subclass(made);
-    if (control.kind() == ControlKind::Shape)
-        SetWindowTextW(hwnd, widen(frame_caption(control)).c_str());
     if (control.kind() == ControlKind::Image) {
         int size = scaled(32);
         HANDLE icon = LoadImageW(m_runtime.instance(), resource_name(static_cast<Image&>(control).picture()).c_str(),
@@ -823,7 +837,8 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
         return place;
     int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
     int inner = static_cast<int>(place.right - place.left) - insets;
-    HDC dc = GetDC(hwnd);
+    // Measured in a memory DC like the screen: a window's own DC is a round trip to the server.
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
@@ -843,7 +858,7 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
         needed = narrowest_fitting_width(inner + 1, longest, fits);
     }
     SelectObject(dc, before);
-    ReleaseDC(hwnd, dc);
+    DeleteDC(dc);
     int overflow = needed - inner;
     if (overflow <= 0)
         return place;
@@ -861,6 +876,8 @@ RECT FormWindow::fit_label(const Label& label, HWND hwnd, RECT place) const
 void FormWindow::apply_caption(Control& control)
 {
     Item* it = item(control);
+    if (m_first && control.kind() != ControlKind::Form && control.kind() != ControlKind::TabPage)
+        return; // made with it
     switch (control.kind()) {
     case ControlKind::Form:
         SetWindowTextW(m_hwnd, widen(control.caption()).c_str());
@@ -870,13 +887,10 @@ void FormWindow::apply_caption(Control& control)
         break;
     case ControlKind::Label:
         SetWindowTextW(it->hwnd, caption_text(control.caption()).c_str());
-        if (!m_first)
-            apply_geometry(control); // the text decides how wide the label must be
+        apply_geometry(control); // the text decides how wide the label must be
         break;
     case ControlKind::Frame:
         SetWindowTextW(it->hwnd, caption_text(control.caption()).c_str());
-        if (m_first)
-            break; // a shape's window is made with its frame's caption
         for (Control* other : m_form->controls()) {
             if (other->kind() == ControlKind::Shape)
                 SetWindowTextW(item(*other)->hwnd, widen(frame_caption(*other)).c_str());
@@ -894,7 +908,9 @@ void FormWindow::apply_shown(Control& control)
 {
     if (Item* it = item(control); it && &control != m_form) {
         bool shown = shown_in_container(control);
-        if (static_cast<bool>(IsWindowVisible(it->hwnd)) != shown || (GetWindowLongW(it->hwnd, GWL_STYLE) & WS_VISIBLE) != (shown ? WS_VISIBLE : 0u))
+        bool styled = (GetWindowLongW(it->hwnd, GWL_STYLE) & WS_VISIBLE) == (shown ? WS_VISIBLE : 0u);
+        // A new window's own visibility is all there is to it: its form is not shown yet.
+        if (!styled || (!m_first && static_cast<bool>(IsWindowVisible(it->hwnd)) != shown))
             ShowWindow(it->hwnd, shown ? SW_SHOWNA : SW_HIDE);
     }
     if (!m_first) {
