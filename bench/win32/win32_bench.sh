@@ -7,7 +7,8 @@
 #   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
 #
 # WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, expected_windows,
-# empty_win32_window, timer_window); HOST_BENCH_BUILD the host's xtest_click and startup_probe.
+# empty_win32_window, label_win32_window, controls_win32_window, timer_window); HOST_BENCH_BUILD
+# the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
 #   w32size   BYTES  DLLS  DLLS_NOT_OF_WINDOWS
 #   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED
@@ -24,11 +25,13 @@ app=$windows_build/app/tappaloo.exe
 driver=$windows_build/tests/win32/ui_driver.exe
 expected=$windows_build/tests/win32/expected_windows.exe
 empty=$windows_build/bench/win32/empty_win32_window.exe
+label_window=$windows_build/bench/win32/label_win32_window.exe
+controls_window=$windows_build/bench/win32/controls_win32_window.exe
 timer=$windows_build/bench/win32/timer_window.exe
 clicker=$host_build/tests/e2e/xtest_click
 probe=$host_build/bench/startup_probe
 [ -f "$app" ] || app=$(find "$windows_build" -name tappaloo.exe -print -quit)
-for f in "$app" "$driver" "$expected" "$empty" "$timer" "$clicker" "$probe"; do
+for f in "$app" "$driver" "$expected" "$empty" "$label_window" "$controls_window" "$timer" "$clicker" "$probe"; do
   [ -e "$f" ] || { echo "win32_bench: $f is missing" >&2; exit 1; }
 done
 wine_dir=$windows_build/wine-bench
@@ -283,10 +286,10 @@ for load in idle 1000; do
   fi
 done
 
-say "start-up to the first window drawn, in turn with the empty window"
-for program in "$app" "$empty"; do
+say "start-up to the first window drawn, in turn with the references"
+for program in "$app" "$empty" "$label_window" "$controls_window"; do
   name=$(basename "$program" .exe)
   printf '#!/bin/sh\nexec wine "%s"\n' "$program" >"$work/$name"
   chmod +x "$work/$name"
 done
-"$probe" startup 15 "$work/tappaloo" "$work/empty_win32_window" | sed 's/^startup/w32startup/'
+"$probe" startup 15 "$work/tappaloo" "$work/empty_win32_window" "$work/label_win32_window" "$work/controls_win32_window" | sed 's/^startup/w32startup/'

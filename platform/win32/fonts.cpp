@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string_view>
 
 namespace tappaloo::platform::win32 {
 
@@ -13,7 +14,8 @@ namespace {
 // What the choice of a face needs to know of a family.
 enum FamilyTraits : unsigned char { japanese_charset = 1,
                                     sans_serif = 2,
-                                    symbol_charset = 4 };
+                                    symbol_charset = 4,
+                                    listed = 8 }; // the system lists a family of this very name
 
 using Families = std::map<std::wstring, unsigned char>;
 
@@ -26,6 +28,7 @@ int CALLBACK collect_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPA
         return 1;
     // A family comes once for each of its character sets.
     unsigned char& traits = families[face];
+    traits |= listed;
     if ((font->lfPitchAndFamily & 0xF0) == FF_SWISS && (font->lfPitchAndFamily & 3) != FIXED_PITCH)
         traits |= sans_serif;
     if (font->lfCharSet == SHIFTJIS_CHARSET)
@@ -35,12 +38,15 @@ int CALLBACK collect_family(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPA
     return 1;
 }
 
-Families installed_families()
+// The families the system lists under a name (none: every installed family), in every
+// character set: asking for the few faces the windows name is much quicker than listing all.
+Families families_named(const wchar_t* name)
 {
     Families families;
     HDC screen = GetDC(nullptr);
     LOGFONTW query {};
     query.lfCharSet = DEFAULT_CHARSET;
+    std::wstring_view(name).substr(0, LF_FACESIZE - 1).copy(query.lfFaceName, LF_FACESIZE - 1);
     EnumFontFamiliesExW(screen, &query, collect_family, reinterpret_cast<LPARAM>(&families), 0);
     ReleaseDC(nullptr, screen);
     return families;
@@ -93,7 +99,7 @@ std::wstring face_that_draws(const Families& families)
     std::wstring chosen;
     for (const Wanted& wanted : order) {
         for (const auto& [name, traits] : families) {
-            if (chosen.empty() && (traits & wanted.mask) == wanted.traits && draws(screen, name, wanted.text))
+            if (chosen.empty() && (traits & listed) && (traits & wanted.mask) == wanted.traits && draws(screen, name, wanted.text))
                 chosen = name;
         }
     }
@@ -115,13 +121,14 @@ Font window_font()
 
 Fonts::Fonts()
 {
-    m_installed = installed_families();
     for (const wchar_t* candidate : { L"ＭＳ Ｐゴシック", L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI" }) {
         if (installed(candidate)) {
             m_japanese_face = candidate;
             return;
         }
     }
+    // None of them: every family is listed and asked whether it draws the texts.
+    m_installed.merge(families_named(L""));
     m_japanese_face = face_that_draws(m_installed);
     if (!m_japanese_face.empty())
         return;
@@ -137,9 +144,15 @@ Fonts::~Fonts()
         DeleteObject(font);
 }
 
-bool Fonts::installed(const std::wstring& face) const
+bool Fonts::installed(const std::wstring& face)
 {
-    return m_installed.contains(face);
+    // Only a family of that very name counts: the system also answers a name in other letter
+    // case with its own spelling (kept as a family of its own).
+    if (!m_installed.contains(face)) {
+        m_installed.merge(families_named(face.c_str()));
+        m_installed.try_emplace(face, 0);
+    }
+    return m_installed[face] & listed;
 }
 
 int Fonts::pixel_size(const Font& font, unsigned dpi)
@@ -163,7 +176,7 @@ HFONT Fonts::get(const Font& font, unsigned dpi, int cell)
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     // The Japanese character set asked of a face without it makes the mapper take another face.
     auto known = m_installed.find(face);
-    bool japanese = font.japanese_charset && (known == m_installed.end() || (known->second & japanese_charset));
+    bool japanese = font.japanese_charset && (known == m_installed.end() || !(known->second & listed) || (known->second & japanese_charset));
     description.lfCharSet = japanese ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;

@@ -39,10 +39,11 @@ public:
     static int pixel_size(const Font& font, unsigned dpi);
 
 private:
-    bool installed(const std::wstring& face) const;
+    // Whether a family of this name is installed, asked of the system once for each name.
+    bool installed(const std::wstring& face);
 
     std::wstring m_japanese_face;
-    std::map<std::wstring, unsigned char> m_installed; // each installed family's traits (fonts.cpp)
+    std::map<std::wstring, unsigned char> m_installed; // the families asked for and their traits (fonts.cpp)
     std::map<std::tuple<std::wstring, int, bool, bool>, HFONT> m_fonts;
 };
 

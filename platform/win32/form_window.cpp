@@ -147,6 +147,18 @@ std::string frame_caption(const Control& control)
     return control.name();
 }
 
+// The text a control's window is made with: its caption (a shape's, its frame's).
+std::wstring first_text(const Control& control)
+{
+    switch (control.kind()) {
+    case ControlKind::CommandButton:
+    case ControlKind::Label:
+    case ControlKind::Frame: return caption_text(control.caption());
+    case ControlKind::Shape: return widen(frame_caption(control));
+    default: return L"";
+    }
+}
+
 bool wide(wchar_t c)
 {
     return c >= 0x2E80;
@@ -467,8 +479,10 @@ FormWindow::FormWindow(Form& form, Win32Runtime& runtime, HWND owner)
         create(*control);
     SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(runtime.fonts().get(form.font().value_or(window_font()), m_dpi)), FALSE);
     apply_form_geometry();
+    m_first = true;
     for (Control* control : form.controls())
-        apply_all(*control);
+        apply_first(*control);
+    m_first = false;
     order_children();
     form.add_observer(*this);
 }
@@ -572,8 +586,12 @@ void FormWindow::create(Control& control)
         break;
     }
     TAPPALOO_ASSERT(window_class, "the renderer draws every control kind");
+    // Each window is made with its text and shown or not, as apply_first would set them: one
+    // round trip to the server less for each.
+    if (shown_in_container(control))
+        style |= WS_VISIBLE;
     auto id = first_control_id + static_cast<int>(m_items.size());
-    HWND hwnd = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, container,
+    HWND hwnd = CreateWindowExW(ex_style, window_class, first_text(control).c_str(), style, 0, 0, 0, 0, container,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_runtime.instance(), this);
     TAPPALOO_ASSERT(hwnd, "Windows makes every control's window");
     Item& made = m_items[&control];
@@ -583,8 +601,6 @@ void FormWindow::create(Control& control)
         m_pages[&control] = hwnd;
     if (window_class != page_class && window_class != graphic_class)
         subclass(made);
-    if (control.kind() == ControlKind::Shape)
-        SetWindowTextW(hwnd, widen(frame_caption(control)).c_str());
     if (control.kind() == ControlKind::Image) {
         int size = scaled(32);
         HANDLE icon = LoadImageW(m_runtime.instance(), resource_name(static_cast<Image&>(control).picture()).c_str(),
@@ -743,7 +759,7 @@ void FormWindow::bring_up_to_date(Control& control)
     apply_caption(control);
 }
 
-void FormWindow::apply_all(Control& control)
+void FormWindow::apply_first(Control& control)
 {
     apply_font(control);
     apply_geometry(control);
@@ -842,6 +858,8 @@ void FormWindow::apply_geometry(Control& control)
         SendMessageW(it->hwnd, TCM_SETITEMSIZE, 0, MAKELPARAM(tab_width, scaled(to_pixels(TabControl::tab_row_height))));
         place_pages();
     }
+    if (m_first)
+        return;
     for (Control* child : control.children())
         apply_geometry(*child);
 }
@@ -912,7 +930,8 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
     std::wstring text = caption_text(label.caption());
     int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
     int inner = static_cast<int>(place.right - place.left) - insets;
-    HDC dc = GetDC(hwnd);
+    // Measured in a memory DC like the screen: a window's own DC is a round trip to the server.
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
@@ -957,7 +976,7 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
         }
     }
     SelectObject(dc, before);
-    ReleaseDC(hwnd, dc);
+    DeleteDC(dc);
     // The classic platform draws windowed controls over windowless ones such as labels, whatever
     // their order: where one lies on the label's place, the label does not paint.
     HRGN shown = nullptr;
@@ -975,6 +994,8 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
 void FormWindow::apply_caption(Control& control)
 {
     Item* it = item(control);
+    if (m_first && control.kind() != ControlKind::Form && control.kind() != ControlKind::TabPage)
+        return; // made with it
     switch (control.kind()) {
     case ControlKind::Form:
         SetWindowTextW(m_hwnd, widen(control.caption()).c_str());
@@ -1005,11 +1026,15 @@ void FormWindow::apply_shown(Control& control)
 {
     if (Item* it = item(control); it && &control != m_form) {
         bool shown = shown_in_container(control);
-        if (static_cast<bool>(IsWindowVisible(it->hwnd)) != shown || (GetWindowLongW(it->hwnd, GWL_STYLE) & WS_VISIBLE) != (shown ? WS_VISIBLE : 0u))
+        bool styled = (GetWindowLongW(it->hwnd, GWL_STYLE) & WS_VISIBLE) == (shown ? WS_VISIBLE : 0u);
+        // A new window's own visibility is all there is to it: its form is not shown yet.
+        if (!styled || (!m_first && static_cast<bool>(IsWindowVisible(it->hwnd)) != shown))
             ShowWindow(it->hwnd, shown ? SW_SHOWNA : SW_HIDE);
     }
-    for (Control* child : control.children())
-        apply_shown(*child);
+    if (!m_first) {
+        for (Control* child : control.children())
+            apply_shown(*child);
+    }
     if (m_form && m_form->focused() == &control && !(control.is_shown() && control.is_enabled_in_chain()))
         m_form->focus_next();
 }
@@ -1021,8 +1046,10 @@ void FormWindow::apply_enabled(Control& control)
         if (static_cast<bool>(IsWindowEnabled(it->hwnd)) != enabled)
             EnableWindow(it->hwnd, enabled);
     }
-    for (Control* child : control.children())
-        apply_enabled(*child);
+    if (!m_first) {
+        for (Control* child : control.children())
+            apply_enabled(*child);
+    }
     if (m_form && m_form->focused() == &control && !(control.is_shown() && control.is_enabled_in_chain()))
         m_form->focus_next();
 }

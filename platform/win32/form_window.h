@@ -101,7 +101,9 @@ private:
     RECT fit_label(const Label& label, Item& item, RECT place);
     int scaled(int pixels) const;
     void bring_up_to_date(Control& control);
-    void apply_all(Control& control);
+    // A new window's control, each property once: its caption, font and geometry are final at
+    // the first try, and its children have their own turn.
+    void apply_first(Control& control);
     void apply_form_geometry();
     void apply_geometry(Control& control);
     void apply_caption(Control& control);
@@ -129,6 +131,7 @@ private:
     std::vector<Control*> m_stale;          // bars and labels whose windows show an older state
     int m_depth = 0;
     bool m_syncing = false; // windows being set from controls: not the player's, not a stranger's
+    bool m_first = false;   // every control being applied once, alone (apply_first)
 };
 
 } // namespace tappaloo::platform::win32
