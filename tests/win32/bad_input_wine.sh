@@ -59,7 +59,7 @@ try() {
     w32_keys ctrl+v
   fi
   w32_settle
-  held=$(field_text)
+  held=$(field_text) || exit 1
   printf '%s' "$held" >"$W32_WORK/held.escaped"
   # What the field holds, unescaped, as the game's rules get it.
   printf '%b' "$(sed 's/\\"/"/g' "$W32_WORK/held.escaped")" >"$W32_WORK/held.txt"
@@ -129,8 +129,8 @@ for part in $parts; do
       w32_expect "$W32_WORK/locked.txt" tab:1 type:Combo3:50 click:cmb_Setting2 clicks:cmb_Start2:10 wait:7000
       expected=$(w32_messages "$W32_WORK/locked.txt" 5 | cut -d' ' -f2-)
       read -r x y < <(w32_point "$file" cmb_Start2)
-      read -r ox oy < <(w32_origin "$W32_MAIN_TITLE")
-      xdotool mousemove $((ox + x)) $((oy + y)) click --repeat 10 --delay 20 1
+      w32_origin "$W32_MAIN_TITLE"
+      xdotool mousemove $((W32_OX + x)) $((W32_OY + y)) click --repeat 10 --delay 20 1
       w32_wait "$W32_BOX_TITLE" 20
       [ "$(w32_box_text)" = "$expected" ] || w32_fail "after the messages the record reads \"$(w32_box_text)\", not \"$expected\""
       w32_answer_box

@@ -29,8 +29,8 @@ for step in "${steps[@]}"; do
     # The clicks as fast as a quick player: 100 a second.
     clicks:*) IFS=: read -r _ name count <<<"$step"
       read -r x y < <(w32_point "$file" "$name")
-      read -r ox oy < <(w32_origin "$W32_MAIN_TITLE")
-      xdotool mousemove "$((ox + x))" "$((oy + y))"
+      w32_origin "$W32_MAIN_TITLE"
+      xdotool mousemove "$((W32_OX + x))" "$((W32_OY + y))"
       started=$(date +%s%N)
       xdotool click --repeat "$count" --delay 10 1 ;;
     wait:*) ;; # the real gauge takes its own time: the message is waited for below

@@ -42,7 +42,9 @@
 // client area starts on the screen; a control's are its outer
 // rectangle from the top-left corner of the window's client area, in pixels. depth counts the
 // parents between a control and the window (1: a direct child). Exit status: 0 done, 1 the
-// window was not found (or a wait ran out), 2 a usage error.
+// window was not found (or a wait ran out, or the clipboard could not be had), 2 a usage error,
+// 3 the window does not answer its messages. A window is found by the caption the system keeps
+// for it, without a message to it.
 
 #include "tests/win32/quoted.h"
 
@@ -95,16 +97,22 @@ std::string quoted(const std::wstring& text)
     return tappaloo::win32_testing::quoted(to_utf8(text));
 }
 
+// How long a message to the game's windows is waited for. A thread that has stopped taking its
+// messages is not waited for at all (SMTO_ABORTIFHUNG: the system sees it as hung); one that
+// takes them, however slowly a loaded machine lets it, is: what the tests hold is what the game
+// shows, not how fast it answers.
+constexpr UINT answer_ms = 30000;
+
 // The text through WM_GETTEXT, as a screen reader asks for it: from another process the
 // message is marshalled by the system, so this reads what the control holds, not a cache.
 std::wstring window_text(HWND window)
 {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, answer_ms, &length))
         return L"<no answer>";
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, answer_ms, &copied);
     text.resize(copied);
     return text;
 }
@@ -119,7 +127,7 @@ std::wstring class_name(HWND window)
 LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
 {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, answer_ms, &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -128,11 +136,23 @@ struct Found {
     std::vector<HWND> windows;
 };
 
+// A window is found by the caption the system keeps for it (InternalGetWindowText), which asks
+// nothing of the window's thread. WM_GETTEXT is answered by that thread, in its turn after
+// whatever it is doing, and not at all within SendMessageTimeoutW's limit when it is slow to
+// get to it: a busy game would then look like no game at all. What "read" prints of the
+// window is still its WM_GETTEXT answer.
 BOOL CALLBACK collect_top_level(HWND window, LPARAM data)
 {
     auto* found = reinterpret_cast<Found*>(data);
-    if (IsWindowVisible(window) && (!found->caption || window_text(window) == *found->caption))
-        found->windows.push_back(window);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    if (found->caption) {
+        std::wstring kept(found->caption->size() + 2, L'\0');
+        kept.resize(static_cast<size_t>(InternalGetWindowText(window, kept.data(), static_cast<int>(kept.size()))));
+        if (kept != *found->caption)
+            return TRUE;
+    }
+    found->windows.push_back(window);
     return TRUE;
 }
 
@@ -279,6 +299,13 @@ int read_window(const std::wstring& caption)
         std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(caption).c_str());
         return 1;
     }
+    // A window that does not answer at all is said to be so once, not at each of its controls.
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, answer_ms, &ignored)) {
+        std::fprintf(stderr, "ui_driver: the window \"%s\" does not answer (error %lu)\n", to_utf8(caption).c_str(),
+                     GetLastError());
+        return 3;
+    }
     std::string text = describe_window(window);
     for (HWND control : controls_of(window)) {
         text += describe_control(control, window);
@@ -417,24 +444,51 @@ int change_control(int argc, wchar_t** argv)
     return 0;
 }
 
+// Who has the clipboard open: its window's class and process, for the log.
+std::string clipboard_holder()
+{
+    HWND holder = GetOpenClipboardWindow();
+    if (!holder)
+        return "no window";
+    DWORD process = 0;
+    GetWindowThreadProcessId(holder, &process);
+    return to_utf8(class_name(holder)) + " of process " + std::to_string(process);
+}
+
 int put_on_clipboard(const std::wstring& text)
 {
-    if (!OpenClipboard(nullptr)) {
-        std::fprintf(stderr, "ui_driver: the clipboard is busy\n");
+    // Only one window has the clipboard open at a time, and Wine's own clipboard manager (a
+    // window of its desktop process) opens it by itself to carry the clipboard to and from the
+    // X selections. Opening it changes nothing, so a try that finds it open is made again for
+    // a while, as Windows programs do; each such try is logged with who had it open.
+    bool open = false;
+    for (int tries = 0; tries < 200 && !(open = OpenClipboard(nullptr)); ++tries) {
+        std::fprintf(stderr, "ui_driver: the clipboard is open in %s; trying again\n", clipboard_holder().c_str());
+        Sleep(10);
+    }
+    if (!open) {
+        std::fprintf(stderr, "ui_driver: the clipboard stayed open in %s\n", clipboard_holder().c_str());
         return 1;
     }
-    EmptyClipboard();
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory) {
-        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory))
-            GlobalFree(memory);
+    bool put = false;
+    if (EmptyClipboard()) {
+        size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        if (memory) {
+            std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+            GlobalUnlock(memory);
+            put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            if (!put)
+                GlobalFree(memory);
+        }
     }
     CloseClipboard();
+    if (!put) {
+        std::fprintf(stderr, "ui_driver: the clipboard did not take the text (error %lu)\n", GetLastError());
+        return 1;
+    }
     std::printf("clipboard: %zu characters\n", text.size());
-    return memory ? 0 : 1;
+    return 0;
 }
 
 // The suggested rectangle lives in the window's process: the system passes WM_DPICHANGED's
@@ -463,7 +517,7 @@ int change_dpi(const std::wstring& caption, int from, int to)
     DWORD_PTR result = 0;
     sent = sent
         && SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(remote),
-                               SMTO_ABORTIFHUNG, 5000, &result);
+                               SMTO_ABORTIFHUNG, answer_ms, &result);
     if (remote)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);

@@ -46,7 +46,43 @@ w32_stop() {
   timeout 20 wineserver -w 2>/dev/null || true
 }
 
-w32_driver() { wine "$W32_DRIVER" "$@"; }
+# w32_driver COMMAND ARGS...: the driver in the game's prefix and display. Its output is passed
+# on once it ends; what it says on stderr goes to the test's log and to WORK_DIR/driver.err, with
+# its status when it failed. Wine's own error reports are on for it (err, nothing else), so that
+# a driver that Wine could not run says why.
+#
+# A start that Wine itself gave up on before the driver ran (nothing on stdout, Wine's loader or
+# server saying why on stderr, as wine_exec.sh tells them) is tried again; a driver that ran is
+# never run again. A driver that has not ended long after its own limit (its SECONDS, or a
+# minute) is ended and the test fails there, with Wine's processes listed, rather than at the
+# test's timeout.
+w32_driver() {
+  local status attempt out err limit=60
+  case "$1" in wait | gone | watch) limit=$(awk -v s="${3:-20}" 'BEGIN { printf "%d", s + 60 }') ;; esac
+  # Files of this call's own: a test may run a driver in the background beside others.
+  out=$(mktemp "$W32_WORK/driver.XXXXXX") err=$(mktemp "$W32_WORK/driver.XXXXXX")
+  for attempt in 1 2 3; do
+    status=0
+    WINEDEBUG=-all,err+all timeout -k 5 "$limit" wine "$W32_DRIVER" "$@" >"$out" 2>"$err" || status=$?
+    cat "$err" >>"$W32_WORK/driver.err"
+    if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ "$attempt" -lt 3 ] && [ ! -s "$out" ] \
+      && grep -q '^wine\(server\)\?: ' "$err"; then
+      w32_log "Wine did not start the driver for \"$1\" (status $status: $(head -n 1 "$err")); starting it again"
+      sleep 1
+      continue
+    fi
+    break
+  done
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+  if [ "$status" -eq 124 ]; then
+    w32_log "Wine's processes: $(ps -eo pid,stat,etimes,args | grep -i '[w]ine\|[.]exe' | tr -s ' ' | tr '\n' ';')"
+    w32_fail "the driver's \"$*\" had not ended after $limit s"
+  fi
+  [ "$status" -eq 0 ] || echo "win32: the driver's \"$1\" ended with status $status" >>"$W32_WORK/driver.err"
+  return "$status"
+}
 
 # w32_expect OUT STEP...: the state the definitions and the game's rules give at each step.
 w32_expect() {
@@ -143,17 +179,20 @@ w32_point() {
     }' "$1"
 }
 
-# w32_origin CAPTION: the screen position of the window's client area.
+# w32_origin CAPTION: the screen position of the window's client area, in W32_OX and W32_OY.
+# Not a function's output: a failed read inside "$(...)" or "< <(...)" would end only that
+# subshell, and the test would go on to click at the screen's corner.
 w32_origin() {
   w32_read "$1" "$W32_WORK/origin.txt"
-  echo "$(w32_field "$W32_WORK/origin.txt" '^window' client_x) $(w32_field "$W32_WORK/origin.txt" '^window' client_y)"
+  W32_OX=$(w32_field "$W32_WORK/origin.txt" '^window' client_x)
+  W32_OY=$(w32_field "$W32_WORK/origin.txt" '^window' client_y)
+  [ -n "$W32_OX" ] && [ -n "$W32_OY" ] || w32_fail "no client area in the read of \"$1\""
 }
 
 # w32_click_at CAPTION X Y: a real click at client pixel X, Y of the window.
 w32_click_at() {
-  local ox oy
-  read -r ox oy < <(w32_origin "$1")
-  xdotool mousemove "$((ox + $2))" "$((oy + $3))" click 1
+  w32_origin "$1"
+  xdotool mousemove "$((W32_OX + $2))" "$((W32_OY + $3))" click 1
 }
 
 # w32_click FILE NAME [CAPTION] [FORM]: a real click in the middle of a control.
@@ -185,9 +224,8 @@ w32_do() {
     click) w32_click "$file" "$name" ;;
     clicks)
       read -r x y < <(w32_point "$file" "$name")
-      local ox oy
-      read -r ox oy < <(w32_origin "$W32_MAIN_TITLE")
-      xdotool mousemove "$((ox + x))" "$((oy + y))"
+      w32_origin "$W32_MAIN_TITLE"
+      xdotool mousemove "$((W32_OX + x))" "$((W32_OY + y))"
       xdotool click --repeat "$arg" --delay 20 1 ;;
     choose)
       # The list opens under a click; Home, then Down to the entry, and Return takes it.
