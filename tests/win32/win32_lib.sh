@@ -247,8 +247,9 @@ w32_do() {
 # w32_screenshot NAME: the whole screen to WORK_DIR/NAME.png, for looking at.
 w32_screenshot() { import -window root "$W32_WORK/$1.png" 2>/dev/null || w32_log "no screenshot $1"; }
 
-# w32_settle: lets the game take what was sent (a read through the driver goes through its
-# message queue too, so the game has handled everything sent before it answers).
+# w32_settle: lets the game take what was sent. The sleep is what covers it: a message sent by
+# the driver is answered before the input still queued, so the read after it only makes sure
+# that the game's thread runs and answers again.
 w32_settle() { sleep "${1:-0.3}"; w32_driver read "$W32_MAIN_TITLE" >/dev/null 2>&1 || true; }
 
 # w32_wait_exit [SECONDS]: the game's end; its status in W32_EXIT_STATUS.
