@@ -1,7 +1,7 @@
 # Holds a real window, as ui_driver read it, against its definition and state, as
 # expected_windows printed them:
 #
-#   awk -v form=frm_Main [-v what=all|state] [-v clock="NAME..."] [-v dpi=96] -f compare_windows.awk EXPECTED ACTUAL
+#   awk -v form=frm_Main [-v what=all|state] [-v clock="NAME..."] [-v dpi=96] -f window_lines.awk -f compare_windows.awk EXPECTED ACTUAL
 #
 # EXPECTED holds the "control form=..." lines of one moment (one step); ACTUAL is one "read".
 # Each control that is a window of its own (buttons, frames, labels, combo boxes, bars, the tab
@@ -14,23 +14,6 @@
 # and range, the tab control's page in front and its tabs' captions. Prints one line per difference and a summary;
 # exits 1 on any difference. The controls named in clock show the time that passed, which the
 # definitions' play does not let pass: their texts and values are not compared.
-
-function field(line, name,    start, rest) {
-  start = index(line, " " name "=")
-  if (!start) return ""
-  rest = substr(line, start + length(name) + 2)
-  if (substr(rest, 1, 1) == "\"") {
-    # The text is the last field: everything up to the closing quote at the end.
-    rest = substr(rest, 2)
-    sub(/"$/, "", rest)
-    gsub(/\\r/, "", rest)
-    return rest
-  }
-  sub(/ .*/, "", rest)
-  return rest
-}
-
-function abs(v) { return v < 0 ? -v : v }
 
 # The characters of a UTF-8 text (mawk counts bytes): every byte but the continuation bytes.
 function characters(text,    rest) {

@@ -1,7 +1,7 @@
 # Holds the labels against their frames and neighbours, as ui_driver read the real window and
 # expected_windows printed its definition:
 #
-#   awk -v form=frm_Main [-v dpi=96] -f labels_clear.awk EXPECTED ACTUAL
+#   awk -v form=frm_Main [-v dpi=96] -f window_lines.awk -f labels_clear.awk EXPECTED ACTUAL
 #
 # A label lies inside the border lines of the frame it lies in (two pixels in from each side),
 # even where its definition's place reaches into them. A label whose text needs more room than
@@ -12,22 +12,6 @@
 # summary; exits 1 on any. At another dpi a twip is dpi ÷ 1440 px.
 
 function twips_per_px() { return 1440 / (dpi == "" ? 96 : dpi) }
-
-function field(line, name,    start, rest) {
-  start = index(line, " " name "=")
-  if (!start) return ""
-  rest = substr(line, start + length(name) + 2)
-  if (substr(rest, 1, 1) == "\"") {
-    rest = substr(rest, 2)
-    sub(/"$/, "", rest)
-    gsub(/\\r/, "", rest)
-    return rest
-  }
-  sub(/ .*/, "", rest)
-  return rest
-}
-
-function abs(v) { return v < 0 ? -v : v }
 
 # Whether the stretch [left, right) of the rows [top, bottom) comes within a pixel of window j.
 function touches(j, left, right, top, bottom) {

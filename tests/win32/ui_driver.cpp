@@ -402,6 +402,21 @@ HWND control_at(HWND window, const std::wstring& kind, int x, int y)
     return found;
 }
 
+// The control a command names by its window's caption, class and client point
+// (COMMAND CAPTION CLASS X Y ...), or nullptr after saying what is missing.
+HWND named_control(wchar_t** argv)
+{
+    HWND window = find_window(argv[2]);
+    if (!window) {
+        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+        return nullptr;
+    }
+    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
+    if (!control)
+        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
+    return control;
+}
+
 std::wstring text_argument(const wchar_t* argument)
 {
     if (argument[0] != L'@')
@@ -422,16 +437,9 @@ std::wstring text_argument(const wchar_t* argument)
 int change_control(int argc, wchar_t** argv)
 {
     std::wstring command = argv[1];
-    HWND window = find_window(argv[2]);
-    if (!window) {
-        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+    HWND control = named_control(argv);
+    if (!control)
         return 1;
-    }
-    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
-    if (!control) {
-        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
-        return 1;
-    }
     (void)argc;
     LRESULT result = 0;
     if (command == L"settext") {
@@ -535,16 +543,9 @@ int change_dpi(const std::wstring& caption, int from, int to)
 int read_accessible(int argc, wchar_t** argv)
 {
     (void)argc;
-    HWND window = find_window(argv[2]);
-    if (!window) {
-        std::fprintf(stderr, "ui_driver: no window \"%s\"\n", to_utf8(argv[2]).c_str());
+    HWND control = named_control(argv);
+    if (!control)
         return 1;
-    }
-    HWND control = control_at(window, argv[3], _wtoi(argv[4]), _wtoi(argv[5]));
-    if (!control) {
-        std::fprintf(stderr, "ui_driver: no %s at %ls,%ls\n", to_utf8(argv[3]).c_str(), argv[4], argv[5]);
-        return 1;
-    }
     CoInitialize(nullptr);
     IAccessible* object = nullptr;
     // Not IID_IAccessible: mingw-w64's import library gives that name to a thunk, not the id.

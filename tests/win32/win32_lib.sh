@@ -52,7 +52,7 @@ w32_stop() {
 # a driver that Wine could not run says why.
 #
 # A start that Wine itself gave up on before the driver ran (nothing on stdout, Wine's loader or
-# server saying why on stderr, as wine_exec.sh tells them) is tried again; a driver that ran is
+# server saying why on stderr: wine_gave_up) is tried again; a driver that ran is
 # never run again. A driver that has not ended long after its own limit (its SECONDS, or a
 # minute) is ended and the test fails there, with Wine's processes listed, rather than at the
 # test's timeout.
@@ -65,8 +65,7 @@ w32_driver() {
     status=0
     WINEDEBUG=-all,err+all timeout -k 5 "$limit" wine "$W32_DRIVER" "$@" >"$out" 2>"$err" || status=$?
     cat "$err" >>"$W32_WORK/driver.err"
-    if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ "$attempt" -lt 3 ] && [ ! -s "$out" ] \
-      && grep -q '^wine\(server\)\?: ' "$err"; then
+    if [ "$status" -ne 124 ] && [ "$attempt" -lt 3 ] && wine_gave_up "$status" "$out" "$err"; then
       w32_log "Wine did not start the driver for \"$1\" (status $status: $(head -n 1 "$err")); starting it again"
       sleep 1
       continue
@@ -150,15 +149,16 @@ W32_CLOCK="pgb_Min pgb_Sec pgb_None pgb_None2 Label22"
 # (STEP: a step's number, or a file of a window's lines), laid out at W32_DPI (96 unless a test
 # changed the window's dpi).
 w32_check() {
-  local expected=$W32_WORK/step_$2.txt
+  local expected=$W32_WORK/step_$2.txt here
+  here=$(dirname "${BASH_SOURCE[0]}")
   if [ -f "$2" ]; then expected=$2; else w32_step "$1" "$2" >"$expected"; fi
   # A difference is reported and counted, and the test goes on, so that one run shows every
   # difference of the road; w32_done fails the test at its end.
   # The labels' room is held too: what a label grew by stays clear of its frame's border and
   # its neighbours (labels_clear.awk).
-  awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -v dpi="$W32_DPI" -f "$(dirname "${BASH_SOURCE[0]}")/compare_windows.awk" \
+  awk -v form="${5:-frm_Main}" -v what="${4:-all}" -v clock="$W32_CLOCK" -v dpi="$W32_DPI" -f "$here/window_lines.awk" -f "$here/compare_windows.awk" \
     "$expected" "$3" >&2 \
-    && awk -v form="${5:-frm_Main}" -v dpi="$W32_DPI" -f "$(dirname "${BASH_SOURCE[0]}")/labels_clear.awk" "$expected" "$3" >&2 && return 0
+    && awk -v form="${5:-frm_Main}" -v dpi="$W32_DPI" -f "$here/window_lines.awk" -f "$here/labels_clear.awk" "$expected" "$3" >&2 && return 0
   W32_DIFFERENCES+=("$(if [ -f "$2" ]; then basename "$2"; else echo "step $2 of $(basename "$1")"; fi)")
   w32_log "DIFFERS from ${W32_DIFFERENCES[-1]}"
 }

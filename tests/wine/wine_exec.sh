@@ -30,8 +30,7 @@ attempts=3
 for attempt in $(seq "$attempts"); do
   status=0
   wine "$@" >"$out" 2>"$err" || status=$?
-  if [ "$status" -ne 0 ] && [ "$attempt" -lt "$attempts" ] && [ ! -s "$out" ] \
-    && grep -q '^wine\(server\)\?: ' "$err"; then
+  if [ "$attempt" -lt "$attempts" ] && wine_gave_up "$status" "$out" "$err"; then
     echo "wine_exec: Wine did not start $1 (status $status: $(head -n 1 "$err")); starting it again" >&2
     sleep 1
     continue

@@ -161,3 +161,11 @@ wine_use() {
     unset DISPLAY
   fi
 }
+
+# wine_gave_up STATUS OUT_FILE ERR_FILE: whether Wine itself gave up on starting a program before
+# it ran (under a full parallel run its server or loader now and then does): the start failed,
+# the program printed nothing, and Wine's loader or server said why ("wine: ...",
+# "wineserver: ..."). Only such a start may be made again; a program that ran never is.
+wine_gave_up() {
+  [ "$1" -ne 0 ] && [ ! -s "$2" ] && grep -q '^wine\(server\)\?: ' "$3"
+}
