@@ -42,9 +42,9 @@ package_of() {
 
 echo "== apt-get satisfy: what $package depends on ($depends)"
 apt-get update -qq
-apt-get satisfy -y -qq --no-install-recommends "$depends" >/tmp/satisfy.log 2>&1 \
+apt-get satisfy -y --no-install-recommends "$depends" >/tmp/satisfy.log 2>&1 \
   || { cat /tmp/satisfy.log; fail "its dependencies cannot be installed"; }
-grep -E '^[0-9]+ upgraded' /tmp/satisfy.log || true
+grep -E '^[0-9]+ upgraded' /tmp/satisfy.log
 snapshot | sort >/tmp/before
 
 echo "== apt-get install ./$(basename "$deb")"
@@ -84,6 +84,7 @@ if [ -n "$status" ] && [ "${status:0:2}" != "un" ] && [ "${status:0:2}" != "pn" 
   left=1
 fi
 for path in "${paths[@]}"; do
+  [ "$path" = /. ] && continue
   if [ -e "$path" ] && ! grep -qF " $path " /tmp/before; then
     echo "left: $path"
     left=1
