@@ -90,15 +90,16 @@ clean_room_base() {
   tree=$cache/tree
   mkdir -p "$cache"
   clean_room_remove "$tree" || return 1
-  # A proxy the machine's apt goes through is the way out for debootstrap too.
+  # A proxy the machine's apt goes through is the way out for debootstrap and the roots' apt too.
   eval "$(apt-config shell proxy Acquire::http::Proxy)"
+  proxy=${proxy:-${http_proxy:-}}
   echo "clean room: debootstrap --variant=buildd $clean_room_release from the archive of this machine's apt sources" >&2
-  http_proxy=${proxy:-${http_proxy:-}} debootstrap --variant=buildd --components=main \
+  http_proxy=$proxy debootstrap --variant=buildd --components=main \
     --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
     "$clean_room_release" "$tree" "$mirror" >"$cache/debootstrap.log" 2>&1 \
     || { tail -n 20 "$cache/debootstrap.log" >&2; echo "clean room: debootstrap failed (log: $cache/debootstrap.log)" >&2; return 1; }
   printf '%s\n' "$sources" >"$tree/etc/apt/sources.list"
-  [ -n "${proxy:-}" ] && echo "Acquire::http::Proxy \"$proxy\";" >"$tree/etc/apt/apt.conf.d/01proxy"
+  [ -z "$proxy" ] || echo "Acquire::http::Proxy \"$proxy\";" >"$tree/etc/apt/apt.conf.d/01proxy"
   # The updates a Debian 12 machine installed today has; then only what debootstrap made.
   clean_room_run "$tree" '
     export DEBIAN_FRONTEND=noninteractive
