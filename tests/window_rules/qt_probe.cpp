@@ -7,7 +7,12 @@
 #include "platform/qt/form_window.h"
 #include "tests/qt/qt_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -153,11 +158,68 @@ public:
         real(form).key(code);
         qt_testing::process_events();
     }
+    // Clicked into, all selected with Ctrl+A, and Ctrl+V.
+    void paste(const ComboBox& combo, std::string_view text) override
+    {
+        auto* box = dynamic_cast<QComboBox*>(widget(combo));
+        if (!box || !box->lineEdit()) {
+            ADD_FAILURE() << combo.name() << " takes no paste";
+            return;
+        }
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        real(combo.form()).click_at(combo.name(), box->lineEdit()->geometry().center());
+        QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        qt_testing::process_events();
+    }
     void close_box(const Form& form) override
     {
         if (qt::FormWindow* shown = m_runtime.window(form))
             shown->windowHandle()->close();
         qt_testing::process_events();
+    }
+
+    // Through the accessibility interface, as an automation tool sets a field: the edit
+    // field's text, and the list's row.
+    void set_text_from_outside(const ComboBox& combo, std::string_view text) override
+    {
+        auto* box = dynamic_cast<QComboBox*>(widget(combo));
+        QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        if (!box)
+            return;
+        if (QAccessibleInterface* field = box->lineEdit() ? QAccessible::queryAccessibleInterface(box->lineEdit()) : nullptr) {
+            field->setText(QAccessible::Value, value);
+            if (QAccessibleEditableTextInterface* editable = field->editableTextInterface())
+                editable->replaceText(0, static_cast<int>(box->lineEdit()->text().size()), value);
+        }
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box))
+            list->setText(QAccessible::Value, value);
+        qt_testing::process_events();
+    }
+    void choose_from_outside(const ComboBox& combo, int index) override
+    {
+        if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widget(combo))) {
+            QAccessibleInterface* list = box->child(0);
+            if (list && list->tableInterface())
+                list->tableInterface()->selectRow(index);
+        }
+        qt_testing::process_events();
+    }
+    AccessibleReading accessible(const Control& control) override
+    {
+        AccessibleReading reading;
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(widget(control));
+        if (!object)
+            return reading;
+        reading.found = true;
+        reading.progress_bar = object->role() == QAccessible::ProgressBar;
+        // Qt's objects say what the player may edit; a progress bar is never editable.
+        reading.read_only = object->state().readOnly || !object->state().editable;
+        reading.invisible = object->state().invisible;
+        reading.name = utf8(object->text(QAccessible::Name));
+        if (QAccessibleValueInterface* value = object->valueInterface())
+            reading.value = utf8(QString::number(value->currentValue().toDouble(), 'g', 12));
+        return reading;
     }
 
     void pass_time(std::int64_t ms) override { m_clock.advance(m_runtime, std::chrono::milliseconds(ms)); }

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -226,12 +227,88 @@ public:
         }
         send_input({ key_input(vk, false), key_input(vk, true) });
     }
+    // Another program's text on the clipboard; the field clicked into, what it holds selected,
+    // and Ctrl+V.
+    void paste(const ComboBox& combo, std::string_view text) override
+    {
+        std::wstring units = win32::widen(text);
+        if (!OpenClipboard(nullptr)) {
+            ADD_FAILURE() << "the clipboard is held by another program";
+            return;
+        }
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
+        if (auto* copy = static_cast<wchar_t*>(GlobalLock(memory))) {
+            std::copy(units.begin(), units.end(), copy);
+            copy[units.size()] = L'\0';
+            GlobalUnlock(memory);
+        }
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        click(combo);
+        send_input({ key_input(VK_END, false), key_input(VK_END, true), key_input(VK_SHIFT, false),
+                     key_input(VK_HOME, false), key_input(VK_HOME, true), key_input(VK_SHIFT, true),
+                     key_input(VK_CONTROL, false), key_input('V', false), key_input('V', true),
+                     key_input(VK_CONTROL, true) });
+    }
     // The close box sends the window SC_CLOSE, as the frame's close box does.
     void close_box(const Form& form) override
     {
         if (HWND hwnd = form_hwnd(form))
             PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         settle();
+    }
+
+    // WM_SETTEXT to the combo box and to its edit field, and CB_SETCURSEL, as another
+    // program may send them.
+    void set_text_from_outside(const ComboBox& combo, std::string_view text) override
+    {
+        std::wstring units = win32::widen(text);
+        HWND hwnd = widget(combo);
+        if (!hwnd)
+            return;
+        SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
+        COMBOBOXINFO info {};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(hwnd, &info) && info.hwndItem)
+            SendMessageW(info.hwndItem, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
+        settle();
+    }
+    void choose_from_outside(const ComboBox& combo, int index) override
+    {
+        send(combo, CB_SETCURSEL, static_cast<WPARAM>(index));
+        settle();
+    }
+    // The object the control's window answers WM_GETOBJECT with (AccessibleObjectFromWindow,
+    // OBJID_CLIENT), read through its IAccessible as a screen reader does.
+    AccessibleReading accessible(const Control& control) override
+    {
+        AccessibleReading reading;
+        HWND hwnd = widget(control);
+        IAccessible* object = nullptr;
+        // Not IID_IAccessible: mingw-w64's import library gives that name to a thunk, not the id.
+        if (!hwnd
+            || FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&object)))
+            || !object)
+            return reading;
+        VARIANT self {};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role {}, state {};
+        BSTR name = nullptr, value = nullptr;
+        reading.found = SUCCEEDED(object->get_accRole(self, &role)) && SUCCEEDED(object->get_accState(self, &state))
+            && SUCCEEDED(object->get_accName(self, &name)) && SUCCEEDED(object->get_accValue(self, &value));
+        auto text = [](BSTR bstr) { return bstr ? utf8(std::wstring_view(bstr, SysStringLen(bstr))) : std::string(); };
+        reading.progress_bar = role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_PROGRESSBAR;
+        reading.read_only = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_READONLY);
+        reading.invisible = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_INVISIBLE);
+        reading.name = text(name);
+        reading.value = text(value);
+        SysFreeString(name);
+        SysFreeString(value);
+        object->Release();
+        return reading;
     }
 
     void pass_time(std::int64_t ms) override

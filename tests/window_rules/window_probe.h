@@ -40,6 +40,16 @@ struct Opened {
     std::string text;               // a message box's text
 };
 
+// A control's object as a screen reader reads it through the system's accessibility interface.
+struct AccessibleReading {
+    bool found = false;
+    bool progress_bar = false;
+    bool read_only = false;
+    bool invisible = false;
+    std::string name;
+    std::string value;
+};
+
 class WindowProbe {
 public:
     virtual ~WindowProbe() = default;
@@ -82,8 +92,18 @@ public:
     virtual void type(const platform::ComboBox& combo, std::string_view text) = 0;
     // A key press and release into the form's active window.
     virtual void key(const platform::Form& form, Key key) = 0;
+    // The text put on the clipboard by another program, and pasted into the field over what
+    // it holds with Ctrl+V.
+    virtual void paste(const platform::ComboBox& combo, std::string_view text) = 0;
     // The close box of the window's frame.
     virtual void close_box(const platform::Form& form) = 0;
+
+    // Another program's change to a combo box, by the system's own means: its text set
+    // (WM_SETTEXT to the box and its edit field; the accessibility interface's text on Qt) and
+    // an entry chosen (CB_SETCURSEL; the accessibility interface's selection on Qt).
+    virtual void set_text_from_outside(const platform::ComboBox& combo, std::string_view text) = 0;
+    virtual void choose_from_outside(const platform::ComboBox& combo, int index) = 0;
+    virtual AccessibleReading accessible(const platform::Control& control) = 0;
 
     // Time passes with the program idle; each tick is delivered when it falls due.
     virtual void pass_time(std::int64_t ms) = 0;

@@ -9,6 +9,7 @@
 
 #include "app/frm_Main.h"
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/bad_amplification_texts.h"
 #include "tests/support/named_rows.h"
 #include "windows/frm_Exp.h"
 #include "windows/frm_Ver.h"
@@ -634,6 +635,166 @@ TEST_P(WindowRules, at_another_dpi_every_control_sits_at_its_twips_there_and_bac
     }
 }
 
+// The count attack's time gauge as a screen reader reads it: a read-only progress bar named
+// after its frame, whose value is its width in twips, and which is drawn that wide; hidden on
+// the other page, at rest, running on real clicks (on its 50-twip steps, growing), stopped,
+// reset, and full while the record is up.
+TEST_P(WindowRules, the_time_gauge_reads_as_a_progress_bar_of_its_width_at_every_moment)
+{
+    const auto& gauge = main.get<Shape>("Shape2");
+    std::string frame = main.find("Frame1")->caption();
+    auto expect_reading = [&](const char* moment) -> long {
+        SCOPED_TRACE(moment);
+        AccessibleReading reading = probe.accessible(gauge);
+        if (!reading.found) {
+            ADD_FAILURE() << "no accessible object";
+            return -1;
+        }
+        EXPECT_TRUE(reading.progress_bar);
+        EXPECT_TRUE(reading.read_only);
+        EXPECT_EQ(reading.invisible, !gauge.is_shown());
+        EXPECT_EQ(reading.name, frame);
+        EXPECT_EQ(reading.value, std::to_string(std::lround(gauge.width())));
+        if (gauge.is_shown() && gauge.width() > 0) {
+            EXPECT_LE(std::abs(probe.place(gauge).w * 15.0 - gauge.width()), 15.0) << "drawn as wide as it reads";
+        }
+        return reading.value.empty() ? -1 : std::stol(reading.value);
+    };
+    expect_reading("on the time attack's page");
+    to_page(1);
+    expect_reading("at rest");
+    probe.type(main.get<ComboBox>("Combo3"), "50");
+    probe.click(*main.find("cmb_Setting2"));
+    long start = expect_reading("set");
+    probe.click(*main.find("cmb_Start2"));
+    long previous = start;
+    for (int i = 0; i < 8; ++i) {
+        probe.pass_time(250);
+        long value = expect_reading("running");
+        EXPECT_EQ((value - start) % 50, 0) << value << " twips is off the 50-twip steps from " << start;
+        EXPECT_GT(value, previous) << "growing while it runs";
+        previous = value;
+    }
+    probe.click(*main.find("cmb_Stop2"));
+    long stopped = expect_reading("stopped");
+    probe.pass_time(300);
+    EXPECT_EQ(expect_reading("stopped, later"), stopped);
+    probe.click(*main.find("cmb_Reset2"));
+    expect_reading("reset");
+    probe.click(*main.find("cmb_Setting2"));
+    probe.click(*main.find("cmb_Start2"));
+    bool record = false;
+    probe.when_open([&](Opened&) {
+        record = true;
+        expect_reading("full, with the record up");
+    });
+    probe.pass_time(7000);
+    EXPECT_TRUE(record) << "the gauge filled and the record came up";
+}
+
+// With the amplification field locked at 50, another program sets its text and chooses an
+// entry by the system's means: the field still reads 50, and the count attack plays as with 50.
+TEST_P(WindowRules, a_locked_field_keeps_its_text_against_another_programs_change)
+{
+    headless::HeadlessRuntime expected_runtime;
+    app::frm_Main expected { expected_runtime };
+    expected_runtime.run(expected);
+    auto& field = main.get<ComboBox>("Combo3");
+    to_page(1);
+    probe.type(field, "50");
+    probe.click(*main.find("cmb_Setting2"));
+    ASSERT_EQ(probe.text(field), "50");
+    probe.set_text_from_outside(field, "7");
+    probe.choose_from_outside(field, 0);
+    EXPECT_EQ(field.text(), "50");
+    EXPECT_EQ(probe.text(field), "50");
+
+    expected_runtime.select_tab(expected.SSTab1, 1);
+    expected_runtime.type(expected.get<ComboBox>("Combo3"), "50");
+    expected_runtime.click(expected.get<CommandButton>("cmb_Setting2"));
+    for (int i = 0; i < 10; ++i)
+        expected_runtime.click(expected.get<CommandButton>("cmb_Start2"));
+    expected_runtime.advance(7000);
+    ASSERT_EQ(expected_runtime.messages().size(), 1u);
+    std::string real_record;
+    probe.when_open([&](Opened& opened) { real_record = opened.text; });
+    probe.clicks(*main.find("cmb_Start2"), 10);
+    probe.pass_time(7000);
+    EXPECT_EQ(real_record, expected_runtime.messages().back().text);
+}
+
+// How a text reaches the amplification field.
+enum class Route {
+    Typed,
+    Pasted,
+};
+
+struct BadInputCase : testing_support::NamedRow {
+    testing_support::BadAmplificationText row;
+    Route route;
+};
+
+// Every text of the bad-amplification table that keys can give, typed with real keys (of at
+// most 100 characters: longer ones take minutes of keys, and are pasted), and every text the
+// clipboard can hold, pasted, plus full-width digits (taken, as ASCII digits are) and an emoji
+// (refused). What the field then holds is played through the game's rules on the headless
+// runtime, and the real settings toggle must do the same: the missing-setting message and
+// nothing changed, or the field locked.
+std::vector<BadInputCase> bad_input_cases()
+{
+    std::vector<testing_support::BadAmplificationText> texts = testing_support::bad_amplification_texts();
+    texts.push_back({ { "full_width_digits" }, "\uff15\uff10" });
+    texts.push_back({ { "full_width_digits_in_ideographic_blanks" }, "\u3000\uff11\uff12\u3000" });
+    texts.push_back({ { "emoji" }, "\U0001F600" });
+    texts.push_back({ { "emoji_between_digits" }, "5\U0001F6000" });
+    std::vector<BadInputCase> cases;
+    for (const auto& text : texts) {
+        if (text.by_keys && text.text.size() <= 100)
+            cases.push_back({ { text.name + "_typed" }, text, Route::Typed });
+        // The clipboard's text ends at a NUL and holds only what UTF-8 can say.
+        if (text.name != "nul_inside" && text.name != "invalid_utf8")
+            cases.push_back({ { text.name + "_pasted" }, text, Route::Pasted });
+    }
+    return cases;
+}
+
+class BadInputRules : public WindowFixture, public testing::WithParamInterface<std::tuple<BackEnd, BadInputCase>> {};
+
+TEST_P(BadInputRules, the_settings_toggle_takes_what_the_field_holds_as_the_rules_do)
+{
+    const BadInputCase& row = std::get<1>(GetParam());
+    auto& field = main.get<ComboBox>("Combo3");
+    to_page(1);
+    if (row.route == Route::Typed)
+        probe.type(field, row.row.text);
+    else
+        probe.paste(field, row.row.text);
+    std::string held = probe.text(field);
+    if (row.route == Route::Typed) {
+        EXPECT_EQ(held, row.row.text) << "typed keys reach the field as they were";
+    } else {
+        // A paste longer than the field holds (or than its first line) keeps its beginning.
+        EXPECT_EQ(row.row.text.substr(0, held.size()), held) << "the pasted text is the beginning of the row's";
+    }
+    EXPECT_EQ(field.text(), held) << "the control holds what its window shows";
+
+    headless::HeadlessRuntime expected_runtime;
+    app::frm_Main expected { expected_runtime };
+    expected_runtime.run(expected);
+    expected_runtime.select_tab(expected.SSTab1, 1);
+    expected_runtime.type(expected.get<ComboBox>("Combo3"), held);
+    expected_runtime.click(expected.get<CommandButton>("cmb_Setting2"));
+    std::vector<std::string> want;
+    for (const auto& message : expected_runtime.messages())
+        want.push_back(message.text);
+    std::vector<std::string> real_boxes;
+    if (!want.empty())
+        probe.when_open([&](Opened& opened) { real_boxes.push_back(opened.text); });
+    probe.click(*main.find("cmb_Setting2"));
+    EXPECT_EQ(real_boxes, want);
+    expect_window_as(probe, main, expected, States | Texts);
+}
+
 const BackEnd this_back_end[] = { { back_end_name() } };
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, testing::ValuesIn(this_back_end), testing_support::row_name);
@@ -644,6 +805,10 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(ExplanationCase { "from_the_time_attack_page", 0, "frm_exp_Time", "frm_exp_Count" },
                                      ExplanationCase { "from_the_count_attack_page", 1, "frm_exp_Count", "frm_exp_Time" })),
     [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
+
+INSTANTIATE_TEST_SUITE_P(Windows, BadInputRules,
+                         testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(bad_input_cases())),
+                         [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoadRules, testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(roads)),
                          [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
