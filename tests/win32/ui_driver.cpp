@@ -10,6 +10,7 @@
 //   ui_driver tab CAPTION INDEX        "X Y": the middle of a tab of its tab control, from the
 //                                      corner of its client area
 //   ui_driver text CAPTION             the text of its first label with a text (a message box's)
+//   ui_driver bar CAPTION X Y          the value of the progress bar at client pixel X, Y
 //
 // Exit status: 0 done, 1 the window (or tab) was not found or a wait ran out, 2 a usage error.
 
@@ -216,9 +217,29 @@ int print_text(const std::wstring& caption)
     return 1;
 }
 
+int print_bar(const std::wstring& caption, int x, int y)
+{
+    HWND window = found_or_said(caption);
+    if (!window)
+        return 1;
+    for (HWND control : controls_of(window)) {
+        if (_wcsicmp(class_name(control).c_str(), PROGRESS_CLASSW) != 0)
+            continue;
+        RECT rect {};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+            out(std::to_string(send(control, PBM_GETPOS)) + "\n");
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "ui_driver: no progress bar at %d,%d in \"%s\"\n", x, y, to_utf8(caption).c_str());
+    return 1;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: ui_driver wait|gone CAPTION [SECONDS] | frame CAPTION | tab CAPTION INDEX | text CAPTION\n");
+    std::fprintf(stderr, "usage: ui_driver wait|gone CAPTION [SECONDS] | frame CAPTION | tab CAPTION INDEX | text CAPTION | bar CAPTION X Y\n");
     return 2;
 }
 
@@ -239,5 +260,7 @@ int wmain(int argc, wchar_t** argv)
         return print_tab(argv[2], _wtoi(argv[3]));
     if (command == L"text" && argc == 3)
         return print_text(argv[2]);
+    if (command == L"bar" && argc == 5)
+        return print_bar(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     return usage();
 }
