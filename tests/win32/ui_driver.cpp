@@ -85,7 +85,7 @@ struct Found {
 // A window is found by the caption the system keeps for it (InternalGetWindowText), which asks
 // nothing of the window's thread. WM_GETTEXT is answered by that thread, in its turn after
 // whatever it is doing, and not at all within SendMessageTimeoutW's limit when it is slow to
-// get to it: a busy game would then look like no game at all. 
+// get to it: a busy game would then look like no game at all.
 BOOL CALLBACK collect_top_level(HWND window, LPARAM data)
 {
     auto* found = reinterpret_cast<Found*>(data);

@@ -12,9 +12,9 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>

@@ -399,6 +399,7 @@ private:
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         settle();
     }
+
 public:
     // Turns of the loop until the input queued has been taken: the system queues input
     // before SendInput returns.

@@ -21,10 +21,10 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
