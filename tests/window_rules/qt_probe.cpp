@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tappaloo::window_testing {
 namespace {
 
@@ -254,6 +256,22 @@ public:
     // Qt takes the screen's scale from the environment (QT_SCALE_FACTOR; tests/desktop runs
     // the Qt window tests again at 2 and 1.5).
     bool move_to_dpi(const Form&, unsigned) override { return false; }
+    // A widget's picture is its backing store's, drawn whole on every expose.
+    int pixels_left_from_before(const Form& form) override
+    {
+        qt::FormWindow* shown = m_runtime.window(form);
+        if (!shown)
+            return -1;
+        QImage before = shown->grab().toImage();
+        shown->repaint();
+        QImage after = shown->grab().toImage();
+        int differing = 0;
+        for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+            for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+                differing += before.pixel(x, y) != after.pixel(x, y);
+        }
+        return differing;
+    }
 
 private:
     qt_testing::RealWindow real(const Form& form) { return { m_runtime, form }; }

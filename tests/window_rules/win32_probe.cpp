@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -360,7 +361,51 @@ public:
         return true;
     }
 
+    int pixels_left_from_before(const Form& form) override
+    {
+        HWND hwnd = form_hwnd(form);
+        if (!hwnd)
+            return -1;
+        std::vector<std::uint32_t> before = screen_pixels(hwnd);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        settle();
+        std::vector<std::uint32_t> after = screen_pixels(hwnd);
+        if (before.size() != after.size())
+            return -1;
+        int differing = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            differing += before[i] != after[i];
+        return differing;
+    }
+
 private:
+    // The window's outer rectangle as the screen shows it.
+    static std::vector<std::uint32_t> screen_pixels(HWND hwnd)
+    {
+        RECT outer {};
+        GetWindowRect(hwnd, &outer);
+        int w = outer.right - outer.left, h = outer.bottom - outer.top;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, w, h);
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(memory, 0, 0, w, h, screen, outer.left, outer.top, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFO info {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        GetDIBits(memory, picture, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(picture);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return pixels;
+    }
+
     HWND form_hwnd(const Form& form) const
     {
         const win32::FormWindow* window = m_runtime.window(form);

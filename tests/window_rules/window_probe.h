@@ -117,6 +117,9 @@ public:
     // The window moved to a monitor of that many dpi; false where the back end takes its scale
     // from the environment instead (the test is then skipped there).
     virtual bool move_to_dpi(const platform::Form& form, unsigned dpi) = 0;
+    // How many pixels of the window on the screen differ from what it shows once all of it is
+    // drawn afresh, frame and children, as uncovering it would: what a change of layout left.
+    virtual int pixels_left_from_before(const platform::Form& form) = 0;
 };
 
 std::unique_ptr<WindowProbe> make_probe();

@@ -585,6 +585,7 @@ TEST_P(RoadRules, after_every_step_the_window_is_as_the_rules_leave_it)
         play_real(step);
         EXPECT_EQ(real_boxes, want);
         expect_window_as(probe, main, expected);
+        expect_labels_clear(probe, main);
     }
 }
 
@@ -618,12 +619,14 @@ TEST_P(WindowRules, at_another_dpi_every_control_sits_at_its_twips_there_and_bac
     if (!probe.move_to_dpi(main, 144))
         GTEST_SKIP() << "this back end takes its scale from the environment (tests/desktop runs the Qt window tests scaled)";
     ASSERT_EQ(probe.dpi(main), 144u);
+    EXPECT_EQ(probe.pixels_left_from_before(main), 0) << "nothing of the layout at 96 dpi is left on the screen";
     expect_client_size(probe, main);
     expect_window_as(probe, main, main);
     to_page(1);
     expect_window_as(probe, main, main);
     to_page(0);
     ASSERT_TRUE(probe.move_to_dpi(main, 96));
+    EXPECT_EQ(probe.pixels_left_from_before(main), 0) << "nothing of the layout at 144 dpi is left on the screen";
     expect_client_size(probe, main);
     expect_window_as(probe, main, main);
     size_t i = 0;
