@@ -11,6 +11,7 @@
 #include "platform/win32/form_window.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_runtime.h"
+#include "tests/win32/fake_clock_loop.h"
 
 #include <windows.h>
 
@@ -29,7 +30,6 @@ namespace tappaloo::window_testing {
 namespace {
 
 using namespace platform;
-using std::chrono::milliseconds;
 
 std::string utf8(std::wstring_view text)
 {
@@ -61,16 +61,10 @@ INPUT key_input(WORD vk, bool up)
 
 class Win32Probe final : public WindowProbe {
 public:
-    using TimePoint = TickSchedule::TimePoint;
-
     ~Win32Probe() override
     {
         if (m_watch)
             KillTimer(nullptr, m_watch);
-        // The start-up window's unload asks every loop to quit: the next test's loop must not see it.
-        MSG quit;
-        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
 
     Runtime& runtime() override { return m_runtime; }
@@ -314,27 +308,15 @@ public:
 
     void pass_time(std::int64_t ms) override
     {
-        TimePoint target = m_now + milliseconds(ms);
-        for (;;) {
-            m_runtime.clock_moved();
-            auto due = m_runtime.wake_up_at();
-            // A nested pass may have moved the clock past this one's target.
-            if (!due || *due > std::max(target, m_now))
-                break;
-            m_now = std::max(m_now, *due);
-            if (!deliver_due())
-                break;
-        }
-        m_now = std::max(m_now, target);
-        m_runtime.clock_moved();
-        turn_loop();
+        m_loop.advance(ms);
+        m_loop.turn_loop();
     }
     bool settle_until(const std::function<bool()>& condition) override
     {
         for (int turn = 0; turn < 500; ++turn) {
             if (condition())
                 return true;
-            turn_loop();
+            m_loop.turn_loop();
         }
         return condition();
     }
@@ -451,56 +433,14 @@ public:
     void settle() override
     {
         for (int turn = 0; turn < 200; ++turn) {
-            turn_loop();
+            m_loop.turn_loop();
             if (HIWORD(GetQueueStatus(QS_INPUT)) == 0)
                 break;
         }
-        turn_loop();
+        m_loop.turn_loop();
     }
 
 private:
-    // Turns of the runtime's loop until the ticks due by now have been delivered.
-    bool deliver_due()
-    {
-        m_runtime.clock_moved();
-        for (int turn = 0; turn < 200; ++turn) {
-            auto due = m_runtime.wake_up_at();
-            if (!due || *due > m_now)
-                return true;
-            turn_loop();
-        }
-        ADD_FAILURE() << "the runtime's tick timer did not deliver the ticks that were due";
-        return false;
-    }
-
-    // One turn of the runtime's loop, ended by the probe's thread timer. While a message box is
-    // up the loop is a plain one, as the box's own is.
-    void turn_loop()
-    {
-        bool done = false;
-        UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &end_turn);
-        s_turns.emplace_back(id, &done);
-        if (m_in_box) {
-            MSG message;
-            while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        } else {
-            m_runtime.run_until(done);
-        }
-        KillTimer(nullptr, id);
-        std::erase_if(s_turns, [id](const auto& turn) { return turn.first == id; });
-    }
-
-    static void CALLBACK end_turn(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        for (auto& [turn, done] : s_turns) {
-            if (turn == id)
-                *done = true;
-        }
-    }
-
     // The box or modal window that is up: a shown and enabled top-level window of the thread
     // that is not the start-up window nor a window that was already open below it.
     HWND open_window() const
@@ -560,7 +500,7 @@ private:
             opened.text = box_text(open);
         else
             opened.form = self.form_of(open);
-        self.m_in_box = box;
+        self.m_loop.in_box = box;
         std::exchange(self.m_during, nullptr)(opened);
         // A message box's one button is OK, pressed with a real Return key, which the box's own
         // loop takes once this returns to it (its dialog keys are that loop's).
@@ -568,18 +508,16 @@ private:
             INPUT keys[2] { key_input(VK_RETURN, false), key_input(VK_RETURN, true) };
             SendInput(2, keys, sizeof(INPUT));
         }
-        self.m_in_box = false;
+        self.m_loop.in_box = false;
     }
 
     static inline Win32Probe* s_watched = nullptr;
-    static inline std::vector<std::pair<UINT_PTR, bool*>> s_turns;
 
-    TimePoint m_now = TimePoint {} + std::chrono::hours(1);
-    win32::Win32Runtime m_runtime { GetModuleHandleW(nullptr), [this] { return m_now; } };
+    win32::FakeClockLoop m_loop;
+    win32::Win32Runtime& m_runtime = m_loop.runtime();
     const Form* m_main = nullptr;
     std::function<void(Opened&)> m_during;
     UINT_PTR m_watch = 0;
-    bool m_in_box = false;
 };
 
 } // namespace
