@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include "platform/can_use.h"
 #include "platform/label_room.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qstring.h"
@@ -186,7 +187,7 @@ void FormWindow::create(Control& control)
         tabs->set_row_height(to_pixels(TabControl::tab_row_height));
         auto* tab_control = static_cast<TabControl*>(&control);
         tabs->on_choose = [this, tab_control](int index) {
-            if (m_form && accepts_input(*tab_control))
+            if (m_form && settled_can_use(*tab_control))
                 tab_control->set_current(index);
         };
         widget = tabs;
@@ -199,7 +200,7 @@ void FormWindow::create(Control& control)
         auto* button = new ButtonWidget(parent);
         auto* command = static_cast<CommandButton*>(&control);
         connect(button, &QPushButton::clicked, this, [this, command] {
-            if (m_form && accepts_input(*command))
+            if (m_form && settled_can_use(*command))
                 command->click();
         });
         button->on_release_settled = [this] {
@@ -226,7 +227,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::editTextChanged, this, [this, box](const QString& text) {
                 if (!m_form || m_syncing)
                     return;
-                if (accepts_input(*box))
+                if (settled_can_use(*box))
                     box->set_text(text.toStdString());
                 else
                     apply_text(*box);
@@ -235,7 +236,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::currentIndexChanged, this, [this, box](int index) {
                 if (!m_form || m_syncing)
                     return;
-                if (accepts_input(*box))
+                if (settled_can_use(*box))
                     box->choose(index);
                 else
                     apply_text(*box);
@@ -267,19 +268,16 @@ void FormWindow::create(Control& control)
     m_controls.insert(widget, &control);
 }
 
-bool FormWindow::takes_input(const Control& control) const
+bool FormWindow::can_use(const Control& control) const
 {
-    if (!control.is_shown() || !control.is_enabled_in_chain())
-        return false;
-    // A modal window or message box of another blocks this one, for every route.
     QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == this;
+    return platform::can_use(control, !modal || modal == this);
 }
 
-bool FormWindow::accepts_input(const Control& control)
+bool FormWindow::settled_can_use(const Control& control)
 {
     settle_input();
-    return m_form && takes_input(control);
+    return m_form && can_use(control);
 }
 
 bool FormWindow::input_waiting() const

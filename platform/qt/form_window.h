@@ -50,10 +50,10 @@ public:
     QMargins frame_margins() const;
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
-    // Whether the player could change or press the control now, as with the mouse: shown,
-    // enabled with its containers, and not behind a modal window. A change that a widget passes
-    // on for a control that does not take input is refused, whatever route it came by.
-    bool takes_input(const Control& control) const;
+    // Whether the player may use the control now (can_use.h): its window is within reach when
+    // no modal window or message box of another is active. A change that a widget passes on for
+    // a control the player may not use is refused, whatever route it came by.
+    bool can_use(const Control& control) const;
 
     // Whether a button of the window holds back a Space release until it knows whether the
     // release was the auto-repeat's: what the player did next must wait for it.
@@ -72,8 +72,8 @@ protected:
 private:
     void control_changed(Control& control, Property property) override;
     // A change that a widget passes on for control: what the player did before it is settled
-    // first, then whether the control takes it.
-    bool accepts_input(const Control& control);
+    // first, then whether the player may use the control.
+    bool settled_can_use(const Control& control);
 
     void create(Control& control);
     QWidget* parent_widget(const Control& control) const;

@@ -1,7 +1,7 @@
 #include "platform/qt/widgets.h"
 
 #include "platform/qt/fonts.h"
-#include "platform/text_fit.h"
+#include "platform/label_fit.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -576,33 +576,27 @@ QFont LabelWidget::text_font() const
 
 namespace {
 
-// A label's box widened by overflow pixels: to the right, to both sides when centred, to the left
-// when right-aligned.
-QRect widened(QRect box, int overflow, Qt::Alignment alignment)
+PixelBox to_box(const QRect& rect)
 {
-    if (overflow <= 0)
-        return box;
+    return { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() };
+}
+
+QRect to_rect(const PixelBox& box)
+{
+    return { box.left, box.top, box.right - box.left, box.bottom - box.top };
+}
+
+// The alignment that decides to which side a label grows.
+Alignment growth(Qt::Alignment alignment)
+{
     if (alignment & Qt::AlignRight)
-        box.setLeft(box.left() - overflow);
-    else if (alignment & Qt::AlignHCenter)
-        box.adjust(-overflow / 2, 0, overflow - overflow / 2, 0);
-    else
-        box.setRight(box.right() + overflow);
-    return box;
+        return Alignment::Right;
+    if (alignment & Qt::AlignHCenter)
+        return Alignment::Centre;
+    return Alignment::Left;
 }
 
-QRect within(QRect box, const QRect& room)
-{
-    if (room.isNull())
-        return box;
-    box.setLeft(std::max(box.left(), room.left()));
-    box.setRight(std::min(box.right(), room.right()));
-    return box;
-}
-
-// How far the letters of a label may close up, in pixels each, where its text would otherwise
-// reach its neighbour: a quarter of a pixel does not show.
-constexpr qreal tightest_spacing = -0.25;
+// The letters close up in steps of a 32nd of a pixel, as little as lets the text fit.
 constexpr qreal spacing_step = 1.0 / 32;
 
 } // namespace
@@ -633,14 +627,11 @@ void LabelWidget::fit()
 void LabelWidget::fit_now()
 {
     m_fit_pending = false;
-    // The old platform's face was a little narrower than its stand-ins here: a text laid out to
-    // just fit its box may need a few pixels more. The label then widens until the text fits the
-    // lines its height holds, rather than lose its end; where widening would take it past its
-    // room (its frame's border, the control beside it), its letters close up a little first.
     int insets = m_border ? 4 : 0;
     int pitch = std::max(line_metrics(font()).pitch, 1);
     int rows = std::max(1, (m_place.height() - (m_border ? 2 : 0)) / pitch);
     m_spacing = 0;
+    // Each layout that fits is kept for the painting.
     auto fits = [&](int width) {
         auto layout = std::make_unique<QTextLayout>(m_text);
         QSize extent = lay_out(*layout, text_font(), width, m_alignment);
@@ -651,29 +642,23 @@ void LabelWidget::fit_now()
         }
         return whole;
     };
-    m_layout.reset();
-    QRect place = within(m_place, m_room);
-    int inner = place.width() - insets;
-    int needed = inner;
-    if (!fits(inner)) {
+    auto widest = [&] {
         QTextLayout one_line(m_text);
-        int widest = lay_out(one_line, font(), std::numeric_limits<int>::max() / 2, m_alignment).width();
-        needed = narrowest_fitting_width(inner + 1, widest, fits);
-    }
-    QRect geometry = widened(place, needed - inner, m_alignment);
-    if (QRect limited = within(geometry, m_room); limited != geometry) {
-        int available = limited.width() - insets;
-        for (m_spacing = -spacing_step; m_spacing >= tightest_spacing; m_spacing -= spacing_step) {
-            if (fits(available)) {
-                geometry = limited;
-                break;
-            }
+        return lay_out(one_line, font(), std::numeric_limits<int>::max() / 2, m_alignment).width();
+    };
+    auto closes_up = [&](int, int available) {
+        for (m_spacing = -spacing_step; m_spacing >= -tightest_close_up; m_spacing -= spacing_step) {
+            if (fits(available))
+                return true;
         }
-        if (geometry != limited) {
-            m_spacing = 0;
-            m_layout.reset();
-        }
-    }
+        m_spacing = 0;
+        m_layout.reset();
+        return false;
+    };
+    m_layout.reset();
+    constexpr int far = std::numeric_limits<int>::max() / 2;
+    PixelBox room = m_room.isNull() ? PixelBox { -far, 0, far, 0 } : to_box(m_room);
+    QRect geometry = to_rect(fit_label(to_box(m_place), room, growth(m_alignment), insets, fits, widest, closes_up).box);
     setGeometry(geometry);
     // The classic platform draws windowed controls over windowless ones such as labels, whatever
     // their order: where one lies on the label's place, the label does not paint.

@@ -1,8 +1,9 @@
 #include "platform/win32/form_window.h"
 
+#include "platform/can_use.h"
 #include "platform/label_room.h"
 #include "platform/runtime.h"
-#include "platform/text_fit.h"
+#include "platform/label_fit.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_runtime.h"
@@ -901,11 +902,6 @@ void FormWindow::fit_combo_field(const Control& control, HWND hwnd, RECT place, 
 
 RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
 {
-    // The windows' own face was a little narrower than some that stand in for it: a text laid
-    // out to just fit its box may need a few pixels more. The label then widens until the text
-    // fits the lines its height holds, rather than lose its end (to the right, to both sides
-    // when centred, to the left when right-aligned); where widening would take it past its room
-    // (its frame's border, the control beside it), its letters close up a little first.
     HWND hwnd = item.hwnd;
     item.layout_width = 0;
     auto place_of = [this](const Control& other) -> std::optional<PixelBox> {
@@ -920,16 +916,12 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
         RECT frame = pixel_rect(*label.parent());
         inside = PixelBox { frame.left + scaled(2), frame.top, frame.right - scaled(2), frame.bottom };
     }
-    PixelBox room = label_room(label, { place.left, place.top, place.right, place.bottom }, inside, place_of);
-    auto within_room = [&](RECT box) {
-        box.left = std::max<LONG>(box.left, room.left);
-        box.right = std::min<LONG>(box.right, room.right);
-        return box;
-    };
-    place = within_room(place);
+    PixelBox defined { place.left, place.top, place.right, place.bottom };
+    PixelBox room = label_room(label, defined, inside, place_of);
+    // Windows lying over the place within the room hide that much of the label.
+    PixelBox shown_place { std::max(defined.left, room.left), defined.top, std::min(defined.right, room.right), defined.bottom };
     std::wstring text = caption_text(label.caption());
     int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
-    int inner = static_cast<int>(place.right - place.left) - insets;
     // Measured in a memory DC like the screen: a window's own DC is a round trip to the server.
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
@@ -946,41 +938,32 @@ RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
         return true;
     };
     auto fits = [&](int width) {
+        if (text.empty())
+            return true;
         auto lines = lay_out_lines(dc, text, width);
         return static_cast<int>(lines.size()) <= rows && within(lines, width, 0);
     };
-    int needed = inner;
-    if (!text.empty() && !fits(inner)) {
+    auto widest = [&] {
         int longest = 0;
         for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
             longest = std::max(longest, text_width(dc, line));
-        needed = narrowest_fitting_width(inner + 1, longest, fits);
-    }
-    RECT grown = place;
-    int overflow = needed - inner;
-    switch (overflow > 0 ? label.alignment() : Alignment::Left) {
-    case Alignment::Right: grown.left -= overflow; break;
-    case Alignment::Centre:
-        grown.left -= overflow / 2;
-        grown.right += overflow - overflow / 2;
-        break;
-    case Alignment::Left: grown.right += std::max(overflow, 0); break;
-    }
-    RECT limited = within_room(grown);
-    if (!EqualRect(&limited, &grown)) {
-        // Each line's letters may close up by a quarter of a pixel each, which does not show.
-        int available = static_cast<int>(limited.right - limited.left) - insets;
-        if (within(lay_out_lines(dc, text, needed), available, 0.25)) {
-            item.layout_width = needed;
-            grown = limited;
-        }
-    }
+        return longest;
+    };
+    // The lines stay as laid out at width, and the drawing closes their letters up.
+    auto closes_up = [&](int width, int available) {
+        if (!within(lay_out_lines(dc, text, width), available, tightest_close_up))
+            return false;
+        item.layout_width = width;
+        return true;
+    };
+    PixelBox fitted = platform::fit_label(defined, room, label.alignment(), insets, fits, widest, closes_up).box;
+    RECT grown { fitted.left, fitted.top, fitted.right, fitted.bottom };
     SelectObject(dc, before);
     DeleteDC(dc);
     // The classic platform draws windowed controls over windowless ones such as labels, whatever
     // their order: where one lies on the label's place, the label does not paint.
     HRGN shown = nullptr;
-    for_each_window_over(label, { place.left, place.top, place.right, place.bottom }, place_of, [&](const PixelBox& box) {
+    for_each_window_over(label, shown_place, place_of, [&](const PixelBox& box) {
         if (!shown)
             shown = CreateRectRgn(0, 0, grown.right - grown.left, grown.bottom - grown.top);
         HRGN covered = CreateRectRgn(box.left - grown.left, box.top - grown.top, box.right - grown.left, box.bottom - grown.top);
@@ -1181,7 +1164,7 @@ void FormWindow::present(HWND owner)
     apply_focus();
 }
 
-bool FormWindow::accepts_input() const
+bool FormWindow::window_reachable() const
 {
     return m_form && m_hwnd && IsWindowVisible(m_hwnd) && IsWindowEnabled(m_hwnd);
 }
@@ -1212,9 +1195,9 @@ Control* FormWindow::control(HWND hwnd) const
 
 // The player's input, and what is refused.
 
-bool FormWindow::usable(const Control& control) const
+bool FormWindow::can_use(const Control& control) const
 {
-    return m_form && control.is_shown() && control.is_enabled_in_chain() && accepts_input();
+    return m_form && platform::can_use(control, window_reachable());
 }
 
 bool FormWindow::pre_translate(MSG& message)
@@ -1224,7 +1207,7 @@ bool FormWindow::pre_translate(MSG& message)
     Item* focused = item(GetFocus());
     if (!focused || !focused->control || focused->control->kind() != ControlKind::CommandButton)
         return false;
-    if (usable(*focused->control))
+    if (can_use(*focused->control))
         static_cast<CommandButton*>(focused->control)->click();
     return true;
 }
@@ -1236,7 +1219,7 @@ void FormWindow::command(HWND from, WORD code)
         return;
     Control& control = *it->control;
     if (control.kind() == ControlKind::CommandButton && code == BN_CLICKED) {
-        if (usable(control))
+        if (can_use(control))
             static_cast<CommandButton&>(control).click();
         return;
     }
@@ -1250,7 +1233,7 @@ void FormWindow::take_combo(Item& item, bool picked)
     if (m_syncing || !m_form)
         return;
     auto& box = static_cast<ComboBox&>(*item.control);
-    if (!usable(box)) {
+    if (!can_use(box)) {
         Syncing syncing(m_syncing);
         apply_text(box);
         return;
@@ -1274,10 +1257,10 @@ LRESULT FormWindow::notify(const NMHDR& header)
         return 0;
     auto& tabs = static_cast<TabControl&>(*it->control);
     if (header.code == TCN_SELCHANGING)
-        return usable(tabs) ? FALSE : TRUE;
+        return can_use(tabs) ? FALSE : TRUE;
     if (header.code == TCN_SELCHANGE) {
         auto chosen = SendMessageW(it->hwnd, TCM_GETCURSEL, 0, 0);
-        if (usable(tabs) && chosen >= 0 && chosen < tabs.page_count())
+        if (can_use(tabs) && chosen >= 0 && chosen < tabs.page_count())
             tabs.set_current(static_cast<int>(chosen));
         else {
             Syncing syncing(m_syncing);
@@ -1376,7 +1359,7 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
         bring_up_to_date(*control);
     // Asked only where it matters: it asks Windows whether the window is visible, and every
     // message of every click comes through here.
-    auto open = [&] { return usable(*control); };
+    auto open = [&] { return can_use(*control); };
     switch (message) {
     case WM_SETFOCUS: {
         LRESULT result = pass();
@@ -1476,7 +1459,7 @@ LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     }
     if (!m_form || !item.control || m_syncing)
         return pass();
-    bool open = usable(*item.control);
+    bool open = can_use(*item.control);
     if (message == WM_CHAR && open) {
         // A character beyond the BMP (an emoji) comes as two WM_CHARs, one per UTF-16 unit. Each
         // half on its own is no character: the field would read a broken one and write it back,

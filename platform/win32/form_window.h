@@ -48,8 +48,8 @@ public:
     // Sets the owner, places the window (a fixed start puts the client area at the form's left
     // and top on the screen), shows it, activates it and focuses the form's focused control.
     void present(HWND owner);
-    // Whether the player can use the window now: no modal window or message box above it.
-    bool accepts_input() const;
+    // Whether the player can reach the window now: no modal window or message box above it.
+    bool window_reachable() const;
     // The frame around the client area in pixels at 96 dpi, for the form's border style.
     WindowMetrics frame_metrics() const;
     unsigned dpi() const { return m_dpi; }
@@ -115,7 +115,8 @@ private:
     void apply_font(Control& control);
     void apply_focus();
     void apply_dpi(unsigned dpi, const RECT* suggested);
-    bool usable(const Control& control) const;
+    // Whether the player may use the control now (can_use.h).
+    bool can_use(const Control& control) const;
     // The player's change in a combo box reaches its control.
     void take_combo(Item& item, bool picked = false);
     Item* item(HWND hwnd);
