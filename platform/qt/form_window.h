@@ -9,8 +9,8 @@
 // fonts.cpp and accessibility.cpp.
 
 #include "platform/form.h"
-#include "platform/renderer.h"
 #include "platform/qt/window_hints.h"
+#include "platform/renderer.h"
 
 #include <QHash>
 #include <QMargins>

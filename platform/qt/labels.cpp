@@ -1,8 +1,8 @@
 #include "platform/qt/labels.h"
 
-#include "platform/qt/form_window.h"
 #include "platform/label_fit.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/widgets.h"
 
 #include <QAccessible>

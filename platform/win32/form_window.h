@@ -12,8 +12,8 @@
 // input.cpp (what the player may do, what is refused), fonts.cpp and accessibility.cpp.
 
 #include "platform/form.h"
-#include "platform/renderer.h"
 #include "platform/host.h"
+#include "platform/renderer.h"
 
 #include <windows.h>
 
