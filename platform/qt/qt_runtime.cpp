@@ -133,7 +133,7 @@ void QtRuntime::finish_modal_loop(ModalLoop& modal)
 std::unique_ptr<FormWindow> QtRuntime::make_window(Form& form, FormWindow*)
 {
     auto shown = std::make_unique<FormWindow>(form);
-    shown->on_input_settled = [this] { arm_tick_timer(); };
+    shown->on_input_settled = [this] { arm_wake_up(); };
     return shown;
 }
 
@@ -175,10 +175,10 @@ void QtRuntime::wake_up()
         return;
     if (!input_waiting())
         ticks().deliver(now());
-    arm_tick_timer();
+    arm_wake_up();
 }
 
-void QtRuntime::arm_tick_timer()
+void QtRuntime::arm_wake_up()
 {
     auto next = ticks().next_due();
     // A Space release held back to be told from the auto-repeat's comes before every tick that
@@ -207,7 +207,7 @@ std::optional<TickSchedule::TimePoint> QtRuntime::wake_up_at() const
 void QtRuntime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const

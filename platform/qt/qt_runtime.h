@@ -63,9 +63,10 @@ public:
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    // RuntimeBase
+    // RuntimeBase: the ticks on the clock given; the one single-shot QTimer armed for the next
+    // due tick; a QMessageBox; the event loops left with QCoreApplication::exit.
     TimePoint tick_time() const override { return now(); }
-    void arm_wake_up() override { arm_tick_timer(); }
+    void arm_wake_up() override;
     void show_message_box(std::string_view text, MessageStyle style) override;
     void leave_loops() override;
 
@@ -77,7 +78,6 @@ private:
     void finish_modal_loop(ModalLoop& modal) override;
     void drop_window(std::unique_ptr<FormWindow> window) override;
 
-    void arm_tick_timer();
     // Whether a window holds back what the player did until it is settled.
     bool input_waiting() const;
 

@@ -220,10 +220,10 @@ void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
     ++m_delivering;
     ticks().deliver(by);
     --m_delivering;
-    arm_tick_timer();
+    arm_wake_up();
 }
 
-void Win32Runtime::arm_tick_timer()
+void Win32Runtime::arm_wake_up()
 {
     auto next = ticks().next_due();
     if (!next) {
@@ -248,7 +248,7 @@ void Win32Runtime::arm_tick_timer()
 void Win32Runtime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 void Win32Runtime::raise_timer_resolution(bool raise)

@@ -66,11 +66,12 @@ public:
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    // RuntimeBase
-    TimePoint tick_time() const override { return now(); }
-    void arm_wake_up() override { arm_tick_timer(); }
-    void show_message_box(std::string_view text, MessageStyle style) override;
+    // RuntimeBase: the ticks on the clock given, woken by the waitable timer (and a WM_TIMER in
+    // a loop not ours); MessageBoxW; the loops left with WM_QUIT.
     void leave_loops() override;
+    void show_message_box(std::string_view text, MessageStyle style) override;
+    void arm_wake_up() override;
+    TimePoint tick_time() const override { return now(); }
 
     static LRESULT CALLBACK message_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -78,7 +79,6 @@ private:
     void destroy_dropped();
     // Delivers the ticks due by then (now, or the moment an input was made).
     void deliver_ticks(TickSchedule::TimePoint by);
-    void arm_tick_timer();
     void bring_windows_up_to_date();
     void raise_timer_resolution(bool raise);
     // Modality
