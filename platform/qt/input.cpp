@@ -1,3 +1,7 @@
+// The player's input, and what is refused: a change that a widget passes on reaches its control
+// only where the player may use it (can_use.h), after what the player did before it; the keys
+// the window handles itself (Esc, and Tab through the focus order), and the close box.
+
 #include "platform/qt/form_window.h"
 
 #include "platform/can_use.h"

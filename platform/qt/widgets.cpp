@@ -1,5 +1,7 @@
 #include "platform/qt/widgets.h"
 
+#include <algorithm>
+
 namespace tappaloo::platform::qt {
 
 void fill_cells(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y2)
