@@ -1,6 +1,9 @@
 // The form's window: the window classes and their procedures, making the windows of a form's
 // controls, and keeping them in step with the controls (the apply_ of each property that is not
 // one control kind's own, in labels.cpp, combo_boxes.cpp, bars.cpp and tabs.cpp).
+//
+// Sections: helpers, window classes and procedures, creation, keeping windows and controls in
+// step.
 
 #include "platform/win32/form_window.h"
 
@@ -138,6 +141,8 @@ WindowMetrics frame_metrics_for(BorderStyle border, unsigned dpi)
     return metrics;
 }
 
+// Window classes and procedures.
+
 void FormWindow::register_classes(HINSTANCE instance)
 {
     WNDCLASSEXW form {};
@@ -244,6 +249,8 @@ LRESULT FormWindow::container_message(HWND hwnd, UINT message, WPARAM wparam, LP
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
+
+// Creation.
 
 FormWindow::FormWindow(Form& form, Win32Runtime& runtime, HWND owner)
     : m_form(&form)
@@ -467,6 +474,8 @@ void FormWindow::order_children()
         }
     }
 }
+
+// Keeping windows and controls in step.
 
 int FormWindow::scaled(int pixels) const
 {
