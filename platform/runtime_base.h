@@ -2,16 +2,29 @@
 
 // What every runtime does when a form loads, unloads or goes, when a timer changes or goes, and
 // when the program ends, written once over the rules of modality and the tick schedule. A back
-// end derives from RuntimeBase and implements only its hooks: those of Modality (make a window,
-// present it, run and wake a modal loop, drop a window), and these:
+// end derives from RuntimeBase and implements only its hooks, with a renderer (renderer.h) for
+// its windows:
 //
-//   tick_time()        the clock the ticks run on, now
-//   arm_wake_up()      the schedule has changed: wake up when ticks().next_due() falls due,
-//                      then deliver the ticks due by then (TickSchedule::deliver) and arm again
-//   show_message_box   a box over the top window; it returns when the box is closed
-//   leave_loops()      the program has ended and every timer stopped: leave every loop, the
-//                      back end's own and the system's (an open message box)
-//   window_metrics     (Host's) the frame around a client area and the smallest outer size
+//   tick_time()                   the clock the ticks run on, now
+//   arm_wake_up()                 the schedule has changed: wake up when ticks().next_due()
+//                                 falls due, then deliver the ticks due by then
+//                                 (ticks().deliver) and arm again
+//   show_message_box(text, style) a box over top_window(); returns when it is closed, while
+//                                 the ticks go on
+//   leave_loops()                 the program has ended and every timer stopped: leave every
+//                                 loop, the back end's own and the system's (an open box)
+//   window_metrics(style)         (Host's) the frame around a client area and the smallest
+//                                 outer size, in pixels
+//   make_window(form, owner)      (Modality's, as are the rest) the window of a form that has
+//                                 just loaded, drawn by the renderer
+//   window_shown(window)          whether it is on the screen
+//   present(window, owner)        shows the start-up window
+//   run_modal_loop(window, owner, modal)
+//                                 shows the window modally and runs a nested loop until
+//                                 modal.done or the end
+//   finish_modal_loop(modal)      wakes that loop: its form has gone
+//   drop_window(window)           hides a window whose form has gone and destroys it once none
+//                                 of its handlers runs
 //
 // Two rules hold for every back end alike: after the end of the program no timer starts again,
 // and the ticks of a form that goes away stop with it.
