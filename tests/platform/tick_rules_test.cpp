@@ -381,6 +381,39 @@ TEST_P(TickRules, unloading_the_start_up_window_stops_every_timer)
     EXPECT_EQ(ticks(form.a), Ticks {});
 }
 
+// The start-up window's unload ends the program: a window still loaded then keeps its timers
+// stopped, whatever interval its handlers give them afterwards.
+TEST_P(TickRules, after_the_end_of_the_program_no_timer_starts_again)
+{
+    TimerForm other { runtime };
+    other.load();
+    record(other.a);
+    other.a.set_interval(60);
+    form.unload();
+    other.a.set_interval(30);
+    EXPECT_EQ(back_end.next_tick(other.a), -1);
+    back_end.advance(1000);
+    EXPECT_EQ(ticks(other.a), Ticks {});
+}
+
+// A form that goes away while loaded takes its ticks with it, and the others go on.
+TEST_P(TickRules, a_destroyed_forms_ticks_stop_with_it_and_the_others_go_on)
+{
+    record(form.a);
+    int gone_ticks = 0;
+    auto other = std::make_unique<TimerForm>(runtime);
+    other->load();
+    other->a.on_timer = [&] { ++gone_ticks; };
+    form.a.set_interval(60);
+    other->a.set_interval(60);
+    back_end.advance(60);
+    EXPECT_EQ(gone_ticks, 1);
+    other.reset();
+    back_end.advance(600);
+    EXPECT_EQ(gone_ticks, 1) << "nothing after the form went";
+    EXPECT_EQ(ticks(form.a).size(), 11u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,
                          testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }));
 #if defined(TAPPALOO_TICK_RULES_QT)
