@@ -608,6 +608,10 @@ void FormWindow::create(Control& control)
         TAPPALOO_ASSERT(icon, "an image shows a picture of the resources");
         SendMessageW(hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     }
+    // An edit takes in no more than its field keeps (the system's default is 30,000), so that
+    // what it shows is what the game reads, and a long text never slows each keystroke.
+    if (control.kind() == ControlKind::ComboBox && static_cast<ComboBox&>(control).max_length() > 0)
+        SendMessageW(hwnd, CB_LIMITTEXT, static_cast<WPARAM>(static_cast<ComboBox&>(control).max_length()), 0);
 }
 
 void FormWindow::subclass(Item& made)
@@ -1265,6 +1269,16 @@ void FormWindow::take_combo(Item& item, bool picked)
     if (picked && chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()))
         text = widen(box.items()[static_cast<std::size_t>(chosen)]);
     box.set_text(narrow(text));
+    // The field keeps its first characters: a text cut to them is written back, also when the
+    // cut text is what the field held already, and the caret goes to its end.
+    if (!picked && widen(box.text()) != text) {
+        Syncing syncing(m_syncing);
+        apply_text(box);
+        if (item.edit) {
+            int end = GetWindowTextLengthW(item.edit);
+            SendMessageW(item.edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+        }
+    }
 }
 
 LRESULT FormWindow::notify(const NMHDR& header)
