@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 // One step of real input into the field.
 struct Input {
-    enum Kind { Type, Paste } kind;
+    enum Kind { Type,
+                Paste } kind;
     std::wstring text;
 };
 

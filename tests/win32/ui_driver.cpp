@@ -25,6 +25,10 @@
 //   ui_driver accessible CAPTION CLASS X Y  reads the accessible object of the control of that
 //                                           class at client pixel X, Y, as a screen reader does
 //                                           (AccessibleObjectFromWindow, OBJID_CLIENT)
+//   ui_driver ping CAPTION SECONDS          sends the window WM_NULL every 10 ms for SECONDS, as
+//                                           a window manager's ping, and prints
+//                                           "ping longest=MS pings=N": the longest wait for an
+//                                           answer
 //
 // "read" prints lines of space-separated fields, the text last and quoted, with \n, \t, \" and
 // \\ escaped:
@@ -577,12 +581,41 @@ int read_accessible(int argc, wchar_t** argv)
     return read ? 0 : 1;
 }
 
+int ping_window(const std::wstring& caption, double seconds)
+{
+    HWND window = find_window(caption);
+    if (!window)
+        return 1;
+    LARGE_INTEGER frequency, start, asked, answered;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    double longest = 0;
+    long pings = 0;
+    for (;;) {
+        QueryPerformanceCounter(&asked);
+        if (static_cast<double>(asked.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart) >= seconds)
+            break;
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 120'000, &ignored))
+            return 3;
+        QueryPerformanceCounter(&answered);
+        longest = std::max(longest, 1000.0 * static_cast<double>(answered.QuadPart - asked.QuadPart) / static_cast<double>(frequency.QuadPart));
+        ++pings;
+        Sleep(10);
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "ping longest=%.1f pings=%ld\n", longest, pings);
+    out(line);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: ui_driver wait|gone|watch CAPTION [SECONDS] | read CAPTION | windows\n"
                  "       ui_driver settext CAPTION CLASS X Y TEXT|@FILE | setcursel CAPTION CLASS X Y INDEX\n"
-                 "       ui_driver clip TEXT|@FILE | accessible CAPTION CLASS X Y | dpi CAPTION FROM TO | redraw CAPTION\n");
+                 "       ui_driver clip TEXT|@FILE | accessible CAPTION CLASS X Y | dpi CAPTION FROM TO | redraw CAPTION\n"
+                 "       ui_driver ping CAPTION SECONDS\n");
     return 2;
 }
 
@@ -615,5 +648,7 @@ int wmain(int argc, wchar_t** argv)
         return change_dpi(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     if (command == L"accessible" && argc == 6)
         return read_accessible(argc, argv);
+    if (command == L"ping" && argc == 4)
+        return ping_window(argv[2], _wtof(argv[3]));
     return usage();
 }
