@@ -68,9 +68,8 @@ w32_expect "$file" tab:1
 
 # screen_point CAPTION X Y: the screen position of client pixel X, Y.
 screen_point() {
-  local ox oy
-  read -r ox oy < <(w32_origin "$1")
-  echo $((ox + $2)) $((oy + $3))
+  w32_origin "$1"
+  echo $((W32_OX + $2)) $((W32_OY + $3))
 }
 control_point() {
   local x y
@@ -113,14 +112,14 @@ stop_reference() {
 }
 
 # ping_start CAPTION: the driver pings the window in the background for as long as a burst may
-# take; ping_longest waits for it and prints the longest wait for an answer, in ms.
+# take; ping_finish waits for it and leaves the longest wait for an answer, in ms, in ping_ms.
 ping_start() {
-  w32_driver ping "$1" 40 >"$work/ping.txt" 2>/dev/null &
+  w32_driver ping "$1" 30 >"$work/ping.txt" 2>/dev/null &
   ping_pid=$!
 }
-ping_longest() {
+ping_finish() {
   wait "$ping_pid" || true
-  sed -n 's/^ping longest=\([0-9.]*\).*/\1/p' "$work/ping.txt"
+  ping_ms=$(sed -n 's/^ping longest=\([0-9.]*\).*/\1/p' "$work/ping.txt")
 }
 
 say "10000 XTest clicks (the time attack's largest target, then a plain button)"
@@ -146,7 +145,8 @@ else
   done
 fi
 ms=$(awk '{ print $4 }' <<<"$sent")
-printf 'w32clicks\ttappaloo (Command6, target 10000)\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "$(ping_longest)"
+ping_finish
+printf 'w32clicks\ttappaloo (Command6, target 10000)\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "${ping_ms:--}"
 quit_game
 
 start_reference 0
@@ -161,7 +161,8 @@ done
 to_counted=$(($(now_ms) - started))
 counted=$(reference_label | sed 's/.*clicks=//')
 ms=$(awk '{ print $4 }' <<<"$sent")
-printf 'w32clicks\tplain BUTTON\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "$(ping_longest)"
+ping_finish
+printf 'w32clicks\tplain BUTTON\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "${ping_ms:--}"
 stop_reference
 
 due() { awk -v ms="$1" -v interval="$2" 'BEGIN { printf "%d", ms / interval }'; }
