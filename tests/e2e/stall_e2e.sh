@@ -54,30 +54,30 @@ case "$case" in
   time)
     e2e_set_time_target Home Down Down # "30"
     click=("${time_click[@]}") count=30 rate=10 stop=1000 cont=3500 ;;
-  *) e2e_fail "no case $case" ;;
+  *) test_fail "no case $case" ;;
 esac
 sleep 0.5
 e2e_screenshot "$E2E_WORK/ready.png"
-[ -z "$(e2e_message_box)" ] || e2e_fail "a message came up at the toggle"
+[ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle"
 
 x=$((E2E_MAIN_X + ${click[0]} / 15))
 y=$((E2E_MAIN_Y + ${click[1]} / 15))
 "$clicker" "$E2E_APP_PID" "$x" "$y" $count $rate $stop $cont >"$E2E_WORK/clicks.txt" \
-  || e2e_fail "the clicker failed: $(cat "$E2E_WORK/clicks.txt")"
-e2e_log "$(awk '$1 == "server_clock" { printf "server clock %d ms after the monotonic reading before, %d ms before the one after; ", $3 - $2, $4 - $3 }' "$E2E_WORK/clicks.txt")"
-box=$(e2e_wait_message_box 20) || e2e_fail "no record message"
+  || test_fail "the clicker failed: $(cat "$E2E_WORK/clicks.txt")"
+test_log "$(awk '$1 == "server_clock" { printf "server clock %d ms after the monotonic reading before, %d ms before the one after; ", $3 - $2, $4 - $3 }' "$E2E_WORK/clicks.txt")"
+box=$(e2e_wait_message_box 20) || test_fail "no record message"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/message.png"
 # The box stands over the bars; closing it changes nothing on the page.
 e2e_key "$box" Return
-e2e_wait_gone "$box" || e2e_fail "the record message did not close"
+e2e_wait_gone "$box" || test_fail "the record message did not close"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/record.png"
 
 if [ "$case" = count ]; then
   fill=$(e2e_colour_at "$E2E_WORK/record.png" $((digit_left + 75)) $hundreds_row)
   empty=$(e2e_colour_at "$E2E_WORK/ready.png" $((digit_left + 75)) $hundreds_row)
-  [ "$fill" != "$empty" ] || e2e_fail "the hundreds bar shows no fill at the record"
+  [ "$fill" != "$empty" ] || test_fail "the hundreds bar shows no fill at the record"
   record=$((100 * $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $hundreds_row)") \
     + 10 * $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $tens_row)") \
     + $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $ones_row)")))
@@ -85,12 +85,12 @@ if [ "$case" = count ]; then
   read -r low high < <(awk '$1 == "click" { b[$2] = $3; a[$2] = $4; n = $2 }
     END { for (i = 1; i <= n; i++) { if (a[i] <= b[1] + 6000) low++; if (b[i] < a[1] + 6000 + 50) high++ }
           print low + 0, high + 0 }' "$E2E_WORK/clicks.txt")
-  e2e_log "count attack: record ${record}回, the clicks' times give $low to $high"
+  test_log "count attack: record ${record}回, the clicks' times give $low to $high"
 else
   digit_left=$stopwatch_left
   fill=$(e2e_colour_at "$E2E_WORK/record.png" $((digit_left + 75)) $seconds_row)
   empty=$(e2e_colour_at "$E2E_WORK/ready.png" $((digit_left + 75)) $seconds_row)
-  [ "$fill" != "$empty" ] || e2e_fail "the stopwatch's seconds bar shows no fill at the record"
+  [ "$fill" != "$empty" ] || test_fail "the stopwatch's seconds bar shows no fill at the record"
   record=$((10 * $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $seconds_row)") \
     + $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $ticks_row)")))
   # The ticks due before the last click: from the first click's time, and from a tick later.
@@ -98,9 +98,9 @@ else
     END { for (k = 1; b[1] + 60 * k < a[n]; k++) high++
           for (k = 1; a[1] + 60 + 60 * k < b[n]; k++) low++
           print low + 0, high + 0 }' "$E2E_WORK/clicks.txt")
-  e2e_log "time attack: the stopwatch counted $record ticks (record $((record / 10))Sec.), the clicks' times give $low to $high"
+  test_log "time attack: the stopwatch counted $record ticks (record $((record / 10))Sec.), the clicks' times give $low to $high"
 fi
 [ "$record" -ge "$low" ] && [ "$record" -le "$high" ] \
-  || e2e_fail "the record is $record, the clicks' own times give $low to $high"
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $E2E_WORK"
+  || test_fail "the record is $record, the clicks' own times give $low to $high"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended"
+test_log "passed; screenshots in $E2E_WORK"
