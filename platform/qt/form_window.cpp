@@ -2,6 +2,7 @@
 
 #include "platform/label_room.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
 #include "platform/qt/widgets.h"
 #include "platform/qt/window_hints.h"
@@ -15,6 +16,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyleOptionGroupBox>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -337,10 +339,10 @@ void FormWindow::present(QWidget* owner)
     apply_focus();
 }
 
-QMargins FormWindow::frame_margins() const
+std::optional<QMargins> FormWindow::frame_margins() const
 {
     QWindow* window = windowHandle();
-    return window ? window->frameMargins() : QMargins();
+    return window ? reported_frame(*window) : std::nullopt;
 }
 
 void FormWindow::focus_moved(QWidget* widget)
@@ -350,6 +352,61 @@ void FormWindow::focus_moved(QWidget* widget)
     Control* moved_to = control(widget);
     if (moved_to && moved_to != m_form && moved_to->takes_focus())
         m_form->set_focus(*moved_to);
+}
+
+namespace {
+
+// How long a compositor may take to give the keyboard to a window that asked for it.
+constexpr int activation_wait_ms = 250;
+
+// Brings the modal window back to the front with the keyboard. A compositor may take the
+// request for a mark only (sway marks the window urgent): a window that is mapped anew gets the
+// keyboard from every window manager. A message box shown with exec() is shown again by its
+// runtime, which runs it until it is answered.
+void bring_back(QWidget* modal)
+{
+    modal->raise();
+    modal->activateWindow();
+    QTimer::singleShot(activation_wait_ms, modal, [modal] {
+        if (modal != QApplication::activeModalWidget() || QApplication::activeWindow() == modal)
+            return;
+        modal->hide();
+        modal->show();
+        modal->raise();
+        modal->activateWindow();
+    });
+}
+
+} // namespace
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // A compositor may bring a window that a modal one blocks to the front, with the keyboard
+    // (sway does at a click on it): the modal window comes back over it and takes the keyboard,
+    // or the game would look hung.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this)
+        return;
+    QTimer::singleShot(0, modal, [modal] {
+        if (modal == QApplication::activeModalWidget())
+            bring_back(modal);
+    });
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Every window of the game has a fixed size. A window manager that resizes one all the same
+    // (a compositor's resize command, through XWayland) gets the window's own size back.
+    if (minimumSize() != maximumSize() || size() == minimumSize())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (minimumSize() == maximumSize() && size() != minimumSize())
+            resize(minimumSize());
+    });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,8 +47,9 @@ public:
     // Places the window (a fixed start puts the client area at the form's left and top), shows
     // it, brings it to the front and gives the keyboard focus to the form's focused control.
     void present(QWidget* owner);
-    // The window manager's frame around the client area, once the window is on the screen.
-    QMargins frame_margins() const;
+    // The frame around the client area that the window system reports once the window is on
+    // the screen; nullopt where it does not tell (see reported_frame).
+    std::optional<QMargins> frame_margins() const;
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
     // Whether the player could change or press the control now, as with the mouse: shown,
@@ -65,8 +67,10 @@ public:
     std::function<void()> on_input_settled;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
