@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,9 +20,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace tappaloo::platform::qt {
 
@@ -82,6 +87,60 @@ QPixmap natural_picture(const std::string& name)
     return QPixmap(xpm);
 }
 
+// Brings the modal window back to the front with the keyboard. An X window manager does that
+// when asked; a Wayland compositor may take the request for a mark only (sway marks the window
+// urgent), but it gives the keyboard to a window that is mapped anew. A message box shown with
+// exec() is shown again by its runtime, which runs it until it is answered.
+void bring_back(QWidget* modal)
+{
+    if (shown_by_wayland_compositor()) {
+        modal->hide();
+        modal->show();
+    }
+    modal->raise();
+    modal->activateWindow();
+}
+
+// Once the event at hand is handled, if the window is still the modal one.
+void bring_back_later(QWidget* modal)
+{
+    QTimer::singleShot(0, modal, [modal] {
+        if (modal == QApplication::activeModalWidget())
+            bring_back(modal);
+    });
+}
+
+// On X, the keyboard that a window manager gives a blocked window of ours reaches the modal one
+// (Qt passes it on), but a compositor (sway through XWayland) has still raised the blocked
+// window over the modal one at a click. The focus arriving at a blocked window brings the modal
+// one back.
+class BlockedWindowFocus final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        // The pointer's moves and the window's own inner windows are no new focus.
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
+            || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != modal && window->isVisible() && window->internalWinId() == focus->event) {
+                bring_back_later(modal);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QRect to_pixels(const Rect& rect)
@@ -102,6 +161,12 @@ QColor system_colour(SystemColour colour)
 FormWindow::FormWindow(Form& form)
     : m_form(&form)
 {
+    static BlockedWindowFocus blocked_window_focus;
+    static const bool filtering = [] {
+        QCoreApplication::instance()->installNativeEventFilter(&blocked_window_focus);
+        return true;
+    }();
+    (void)filtering;
     setObjectName(to_qstring(form.name()));
     setFont(to_qfont(form.font().value_or(window_font())));
     apply_window_style();
@@ -354,31 +419,6 @@ void FormWindow::focus_moved(QWidget* widget)
         m_form->set_focus(*moved_to);
 }
 
-namespace {
-
-// How long a compositor may take to give the keyboard to a window that asked for it.
-constexpr int activation_wait_ms = 250;
-
-// Brings the modal window back to the front with the keyboard. A compositor may take the
-// request for a mark only (sway marks the window urgent): a window that is mapped anew gets the
-// keyboard from every window manager. A message box shown with exec() is shown again by its
-// runtime, which runs it until it is answered.
-void bring_back(QWidget* modal)
-{
-    modal->raise();
-    modal->activateWindow();
-    QTimer::singleShot(activation_wait_ms, modal, [modal] {
-        if (modal != QApplication::activeModalWidget() || QApplication::activeWindow() == modal)
-            return;
-        modal->hide();
-        modal->show();
-        modal->raise();
-        modal->activateWindow();
-    });
-}
-
-} // namespace
-
 void FormWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -387,13 +427,8 @@ void FormWindow::changeEvent(QEvent* event)
     // A compositor may bring a window that a modal one blocks to the front, with the keyboard
     // (sway does at a click on it): the modal window comes back over it and takes the keyboard,
     // or the game would look hung.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == this)
-        return;
-    QTimer::singleShot(0, modal, [modal] {
-        if (modal == QApplication::activeModalWidget())
-            bring_back(modal);
-    });
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        bring_back_later(modal);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)

@@ -137,6 +137,15 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' "$APP_PID"
 }
+# wait_focused TITLE: waits until the program's window with that title has the keyboard; fails
+# after 10 s.
+wait_focused() {
+  for _ in $(seq 100); do
+    windows | grep -qF "[$1 focused" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 wait_window_gone() {
   for _ in $(seq 100); do
     [ -z "$(window "$1")" ] && return 0
@@ -184,6 +193,9 @@ play() {
   read -r rx ry rw rh _ _ sw sh < <(wait_window "$E2E_MAIN_TITLE")
   shoot "${mode}_resized" 0 0 "$screen_width" "$screen_height"
   [ "$sw $sh" = "542 309" ] || e2e_fail "$mode: after sway's resize the main window draws ${sw}x$sh"
+  # Through XWayland the resize reaches the X window itself, which takes its size back; natively
+  # sway keeps the room it made around the window, which stays at its size in the middle.
+  [ "$mode" = native ] || [ "$rw $rh" = "542 309" ] || e2e_fail "$mode: after sway's resize the main window is ${rw}x$rh"
   x=$rx y=$ry
   e2e_log "$mode: after sway's resize to 896x673 the main window draws ${sw}x$sh (sway's frame: ${rw}x$rh)"
 
@@ -209,7 +221,9 @@ play() {
   # A click on the main window behind the box brings that window up; Enter still closes the box.
   sleep 0.6 # a box takes Enter only 500 ms after it opened
   click_twips "$x" "$y" "$w" "$h" 300 900
-  sleep 0.3
+  wait_focused Tappaloo || e2e_fail "$mode: after a click on the main window the record message has not the keyboard: $(windows)"
+  sleep 0.6 # a box shown again takes Enter only 500 ms after
+  shoot "${mode}_record_back" "$x" "$y" "$w" "$h"
   input key $key_enter
   wait_window_gone Tappaloo || e2e_fail "$mode: after a click on the main window, Enter did not close the record message: $(windows)"
   e2e_log "$mode: a click on the main window behind the record message, then Enter, closed it"
@@ -228,7 +242,7 @@ play() {
     || e2e_fail "$mode: the version window's client area is ${vw}x$vh, not 330x106"
   sleep 0.6
   click_twips "$x" "$y" "$w" "$h" 300 900
-  sleep 0.3
+  wait_focused "バージョン情報" || e2e_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
   input key $key_enter
   wait_window_gone "バージョン情報" || e2e_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
   e2e_log "$mode: a click on the main window behind the version window, then Enter, closed it"
