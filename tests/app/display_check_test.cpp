@@ -38,6 +38,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An empty file: a plugin as far as a look into the folder goes.
+void touch(const fs::path& path)
+{
+    std::ofstream file(path);
+}
+
 // A display number no server here listens on.
 constexpr const char* missing_display = ":4711";
 
@@ -187,9 +193,9 @@ protected:
         fs::create_directories(folder / "runtime");
         fs::permissions(folder / "runtime", fs::perms::owner_all);
         fs::create_directories(folder / "qt" / "platforms");
-        std::ofstream(folder / "qt" / "platforms" / "libqxcb.so");
+        touch(folder / "qt" / "platforms" / "libqxcb.so");
         if (row.plugin == Plugin::Installed)
-            std::ofstream(folder / "qt" / "platforms" / "libqwayland-generic.so");
+            touch(folder / "qt" / "platforms" / "libqwayland-generic.so");
 
         set("QT_QPA_PLATFORM", row.qt_qpa_platform);
         set("QT_PLUGIN_PATH", nullptr);
@@ -308,7 +314,7 @@ TEST(WaylandPlugin, is_found_on_qt_plugin_path)
     fs::path folder = pattern;
     fs::create_directories(folder / "runtime");
     fs::create_directories(folder / "extra" / "platforms");
-    std::ofstream(folder / "extra" / "platforms" / "libqwayland-egl.so");
+    touch(folder / "extra" / "platforms" / "libqwayland-egl.so");
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
     for (const char* name : { "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_SOCKET" }) {
         const char* value = std::getenv(name);
