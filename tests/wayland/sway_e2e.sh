@@ -40,6 +40,13 @@ if [ "$(id -u)" = 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 chmod 700 "$RUN/xdg"
+# The leak checker's suppressions, where the compositor's user can read them.
+if [[ "${LSAN_OPTIONS:-}" == *suppressions=* ]]; then
+  supp=${LSAN_OPTIONS#*suppressions=}
+  supp=${supp%%:*}
+  cp "$supp" "$RUN/lsan.supp" && chmod 644 "$RUN/lsan.supp"
+  LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=$supp"/"suppressions=$RUN/lsan.supp"}
+fi
 cleanup_run() {
   e2e_stop_all
   rm -rf "$RUN"
