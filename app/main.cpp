@@ -40,5 +40,13 @@ int main(int argc, char** argv)
     fonts.wait();
     tappaloo::platform::qt::QtRuntime runtime;
     tappaloo::app::frm_Main main_window(runtime);
-    return runtime.run(main_window);
+    int status = runtime.run(main_window);
+    // Qt 6.4's Wayland platform can wait for ever in its teardown, for a read of its event
+    // thread that never comes (seen on a busy machine). Once the windows are closed, the program
+    // ends without it there: it keeps nothing that needs writing.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
