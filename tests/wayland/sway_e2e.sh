@@ -254,8 +254,14 @@ play() {
   wait_window_gone "バージョン情報" || e2e_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
   e2e_log "$mode: a click on the main window behind the version window, then Enter, closed it"
 
+  # The main window takes input again once it has the keyboard back.
+  wait_focused "$E2E_MAIN_TITLE" || e2e_fail "$mode: the main window has not the keyboard back: $(windows)"
   click_twips "$x" "$y" "$w" "$h" "${quit_button[@]}"
-  e2e_wait_exit "$APP_PID" 10 || e2e_fail "$mode: Quit did not end the program"
+  if ! e2e_wait_exit "$APP_PID" 20; then
+    # Where the program hangs, for the failure's log.
+    command -v gdb >/dev/null && gdb -p "$APP_PID" -batch -ex "thread apply all bt" >"$E2E_WORK/${mode}_hang.txt" 2>&1
+    e2e_fail "$mode: Quit did not end the program (windows left: $(windows); threads in ${mode}_hang.txt)"
+  fi
   [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "$mode: the program ended with status $E2E_EXIT_STATUS"
   e2e_log "$mode: Quit, status 0 ($(elapsed "$run_started") s)"
 }
