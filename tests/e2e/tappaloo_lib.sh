@@ -44,8 +44,8 @@ digit_left=960
 e2e_open_main_window() {
   local what=${1:+$1: }
   e2e_start_app "$E2E_APP"
-  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || e2e_fail "${what}the main window did not open"
-  e2e_wait_drawn "$E2E_MAIN" || e2e_fail "${what}the main window was not drawn"
+  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "${what}the main window did not open"
+  e2e_wait_drawn "$E2E_MAIN" || test_fail "${what}the main window was not drawn"
   read -r E2E_MAIN_X E2E_MAIN_Y _ _ < <(e2e_client_geometry "$E2E_MAIN")
 }
 
@@ -123,5 +123,5 @@ e2e_settled_shot() {
     fi
     mv "$now" "$last"
   done
-  e2e_fail "the counter did not settle"
+  test_fail "the counter did not settle"
 }
