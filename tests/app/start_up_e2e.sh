@@ -47,7 +47,7 @@ runtime="$E2E_WORK/runtime"
 mkdir -p "$runtime" && chmod 700 "$runtime"
 rm -f "$runtime/wayland-dead"
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$runtime/wayland-dead" \
-  || e2e_fail "could not make a dead Wayland socket"
+  || test_fail "could not make a dead Wayland socket"
 expect_no_display "WAYLAND_DISPLAY with no compositor" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-none
 expect_no_display "a dead Wayland socket" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-dead
 expect_no_display "a dead Wayland socket and DISPLAY=:$missing" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-dead "DISPLAY=:$missing"

@@ -17,7 +17,7 @@ set -u
 source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
 e2e_begin "$@"
 wl_input_tool=${3:?"usage: $0 PATH/TO/tappaloo OUTPUT_DIR PATH/TO/wl_input"}
-e2e_need sway swaymsg grim convert compare python3
+test_need sway swaymsg grim convert compare python3
 
 screen_width=1024
 screen_height=768
@@ -82,21 +82,21 @@ for _ in $(seq 200); do
   SWAYSOCK=$(ls "$RUN"/xdg/sway-ipc.*.sock 2>/dev/null | head -n 1)
   WAYLAND_DISPLAY=$(cd "$RUN/xdg" && ls -d wayland-* 2>/dev/null | grep -v lock | head -n 1)
   [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] && [ -s "$RUN/xdg/x-display" ] && break
-  kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || e2e_fail "sway ended: $(tail -n 5 "$E2E_WORK/sway.log")"
+  kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || test_fail "sway ended: $(tail -n 5 "$E2E_WORK/sway.log")"
   sleep 0.05
 done
-[ -n "$SWAYSOCK" ] && [ -s "$RUN/xdg/x-display" ] || e2e_fail "sway did not come up: $(tail -n 5 "$E2E_WORK/sway.log")"
+[ -n "$SWAYSOCK" ] && [ -s "$RUN/xdg/x-display" ] || test_fail "sway did not come up: $(tail -n 5 "$E2E_WORK/sway.log")"
 export SWAYSOCK WAYLAND_DISPLAY
 X_DISPLAY=$(cat "$RUN/xdg/x-display")
-e2e_log "sway on $WAYLAND_DISPLAY, its XWayland on $X_DISPLAY"
+test_log "sway on $WAYLAND_DISPLAY, its XWayland on $X_DISPLAY"
 
 # The devices sway's seat lacks, held for the whole test; each command is answered with "ok".
 coproc INPUT { user_env "$RUN/bin/wl_input" "$screen_width" "$screen_height" 2>>"$E2E_WORK/wl_input.log"; }
 E2E_PIDS+=($INPUT_PID)
-read -r -t 10 answer <&"${INPUT[0]}" && [ "$answer" = ready ] || e2e_fail "wl_input: $(cat "$E2E_WORK/wl_input.log")"
+read -r -t 10 answer <&"${INPUT[0]}" && [ "$answer" = ready ] || test_fail "wl_input: $(cat "$E2E_WORK/wl_input.log")"
 input() {
   echo "$*" >&"${INPUT[1]}"
-  read -r -t 30 answer <&"${INPUT[0]}" && [ "$answer" = ok ] || e2e_fail "wl_input did not take \"$*\""
+  read -r -t 30 answer <&"${INPUT[0]}" && [ "$answer" = ok ] || test_fail "wl_input did not take \"$*\""
 }
 
 # window TITLE: "X Y WIDTH HEIGHT SHELL FLOATING SURFACE_WIDTH SURFACE_HEIGHT" of the
@@ -168,7 +168,7 @@ click_twips() {
 # shoot NAME X Y W H: a screenshot of that part of the screen, to NAME.png.
 shoot() {
   (user_env grim -g "$2,$3 $4x$5" "$RUN/out/$1.png") && cp "$RUN/out/$1.png" "$E2E_WORK/$1.png" \
-    || e2e_fail "grim could not take $1"
+    || test_fail "grim could not take $1"
 }
 
 # play MODE: one run of the program; MODE native or xwayland.
@@ -185,26 +185,26 @@ play() {
   APP_PID=$!
   E2E_PIDS+=($APP_PID)
   read -r x y w h shell floating < <(wait_window "$E2E_MAIN_TITLE") \
-    || e2e_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
-  [ "$shell" = "$expected_shell" ] || e2e_fail "$mode: the main window runs on $shell, not $expected_shell"
-  [ "$w $h" = "542 309" ] || e2e_fail "$mode: the main window's client area is ${w}x$h, not 542x309"
-  e2e_log "$mode: the main window ($shell) at $x,$y, ${w}x$h"
+    || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
+  [ "$shell" = "$expected_shell" ] || test_fail "$mode: the main window runs on $shell, not $expected_shell"
+  [ "$w $h" = "542 309" ] || test_fail "$mode: the main window's client area is ${w}x$h, not 542x309"
+  test_log "$mode: the main window ($shell) at $x,$y, ${w}x$h"
   shoot "${mode}_main" "$x" "$y" "$w" "$h"
   # The window is drawn: its caption's text is dark on the light tab page.
   dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
-  [ "$dark" -gt 500 ] || e2e_fail "$mode: the main window is not drawn ($dark dark pixels)"
+  [ "$dark" -gt 500 ] || test_fail "$mode: the main window is not drawn ($dark dark pixels)"
 
   # The compositor's resize command: the window keeps its size.
   swaymsg "[pid=$APP_PID title=\"^Tappaloo!\"] resize set 896 673" >/dev/null
   sleep 0.5
   read -r rx ry rw rh _ _ sw sh < <(wait_window "$E2E_MAIN_TITLE")
   shoot "${mode}_resized" 0 0 "$screen_width" "$screen_height"
-  [ "$sw $sh" = "542 309" ] || e2e_fail "$mode: after sway's resize the main window draws ${sw}x$sh"
+  [ "$sw $sh" = "542 309" ] || test_fail "$mode: after sway's resize the main window draws ${sw}x$sh"
   # Through XWayland the resize reaches the X window itself, which takes its size back; natively
   # sway keeps the room it made around the window, which stays at its size in the middle.
-  [ "$mode" = native ] || [ "$rw $rh" = "542 309" ] || e2e_fail "$mode: after sway's resize the main window is ${rw}x$rh"
+  [ "$mode" = native ] || [ "$rw $rh" = "542 309" ] || test_fail "$mode: after sway's resize the main window is ${rw}x$rh"
   x=$rx y=$ry
-  e2e_log "$mode: after sway's resize to 896x673 the main window draws ${sw}x$sh (sway's frame: ${rw}x$rh)"
+  test_log "$mode: after sway's resize to 896x673 the main window draws ${sw}x$sh (sway's frame: ${rw}x$rh)"
 
   # A time attack of 100 with the virtual pointer and keyboard.
   click_twips "$x" "$y" "$w" "$h" "${time_target[@]}"
@@ -215,57 +215,57 @@ play() {
   sleep 0.3
   click_twips "$x" "$y" "$w" "$h" "${time_toggle[@]}"
   sleep 0.3
-  [ -z "$(window Tappaloo)" ] || e2e_fail "$mode: a message came up at the toggle: no target was chosen"
+  [ -z "$(window Tappaloo)" ] || test_fail "$mode: a message came up at the toggle: no target was chosen"
   input move $((x + ${time_click[0]} / 15)) $((y + ${time_click[1]} / 15))
   input click 99
   sleep 1
-  [ -z "$(window Tappaloo)" ] || e2e_fail "$mode: the record came up before the 100th click"
+  [ -z "$(window Tappaloo)" ] || test_fail "$mode: the record came up before the 100th click"
   input click 1
-  read -r bx by bw bh _ < <(wait_window Tappaloo) || e2e_fail "$mode: no record message after 100 clicks"
-  e2e_log "$mode: 99 clicks, no record; the 100th brought the record message (${bw}x$bh at $bx,$by)"
+  read -r bx by bw bh _ < <(wait_window Tappaloo) || test_fail "$mode: no record message after 100 clicks"
+  test_log "$mode: 99 clicks, no record; the 100th brought the record message (${bw}x$bh at $bx,$by)"
   shoot "${mode}_record" "$x" "$y" "$w" "$h"
 
   # A click on the main window behind the box brings that window up; Enter still closes the box.
   sleep 0.6 # a box takes Enter only 500 ms after it opened
   click_twips "$x" "$y" "$w" "$h" 300 900
-  wait_focused Tappaloo || e2e_fail "$mode: after a click on the main window the record message has not the keyboard: $(windows)"
+  wait_focused Tappaloo || test_fail "$mode: after a click on the main window the record message has not the keyboard: $(windows)"
   sleep 0.6 # a box shown again takes Enter only 500 ms after
   shoot "${mode}_record_back" "$x" "$y" "$w" "$h"
   input key $key_enter
-  wait_window_gone Tappaloo || e2e_fail "$mode: after a click on the main window, Enter did not close the record message: $(windows)"
-  e2e_log "$mode: a click on the main window behind the record message, then Enter, closed it"
+  wait_window_gone Tappaloo || test_fail "$mode: after a click on the main window, Enter did not close the record message: $(windows)"
+  test_log "$mode: a click on the main window behind the record message, then Enter, closed it"
 
   # The version window: on the screen, with its client size.
   click_twips "$x" "$y" "$w" "$h" "${version_button[@]}"
-  read -r vx vy vw vh _ < <(wait_window "バージョン情報") || e2e_fail "$mode: the version window did not open"
-  e2e_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
+  read -r vx vy vw vh _ < <(wait_window "バージョン情報") || test_fail "$mode: the version window did not open"
+  test_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
   shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
   [ "$vx" -ge 0 ] && [ "$vy" -ge 0 ] && [ $((vx + vw)) -le $screen_width ] && [ $((vy + vh)) -le $screen_height ] \
-    || e2e_fail "$mode: the version window is not wholly on the screen"
+    || test_fail "$mode: the version window is not wholly on the screen"
   # sway reports no frame, natively or through XWayland: the growth reckons with the classic one
   # (3 px borders, a 22 px caption bar), which leaves 330 x 106 of the outer 336 x 131 (the
   # first whole-pixel sizes above 5025 x 1950 twips); a pixel either way is the rounding's.
   [ "$vw" -ge 329 ] && [ "$vw" -le 331 ] && [ "$vh" -ge 105 ] && [ "$vh" -le 107 ] \
-    || e2e_fail "$mode: the version window's client area is ${vw}x$vh, not 330x106"
+    || test_fail "$mode: the version window's client area is ${vw}x$vh, not 330x106"
   sleep 0.6
   click_twips "$x" "$y" "$w" "$h" 300 900
-  wait_focused "バージョン情報" || e2e_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
+  wait_focused "バージョン情報" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
   input key $key_enter
-  wait_window_gone "バージョン情報" || e2e_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
-  e2e_log "$mode: a click on the main window behind the version window, then Enter, closed it"
+  wait_window_gone "バージョン情報" || test_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
+  test_log "$mode: a click on the main window behind the version window, then Enter, closed it"
 
   # The main window takes input again once it has the keyboard back.
-  wait_focused "$E2E_MAIN_TITLE" || e2e_fail "$mode: the main window has not the keyboard back: $(windows)"
+  wait_focused "$E2E_MAIN_TITLE" || test_fail "$mode: the main window has not the keyboard back: $(windows)"
   click_twips "$x" "$y" "$w" "$h" "${quit_button[@]}"
   if ! e2e_wait_exit "$APP_PID" 20; then
     # Where the program hangs, for the failure's log.
     command -v gdb >/dev/null && gdb -p "$APP_PID" -batch -ex "thread apply all bt" >"$E2E_WORK/${mode}_hang.txt" 2>&1
-    e2e_fail "$mode: Quit did not end the program (windows left: $(windows); threads in ${mode}_hang.txt)"
+    test_fail "$mode: Quit did not end the program (windows left: $(windows); threads in ${mode}_hang.txt)"
   fi
-  [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "$mode: the program ended with status $E2E_EXIT_STATUS"
-  e2e_log "$mode: Quit, status 0 ($(elapsed "$run_started") s)"
+  [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$mode: the program ended with status $E2E_EXIT_STATUS"
+  test_log "$mode: Quit, status 0 ($(elapsed "$run_started") s)"
 }
 
 play native
 play xwayland
-e2e_log "passed: natively and through XWayland ($(elapsed "$started") s with sway's start)"
+test_log "passed: natively and through XWayland ($(elapsed "$started") s with sway's start)"
