@@ -37,6 +37,9 @@ cp "$wl_input_tool" "$RUN/bin/wl_input"
 as_user=()
 if [ "$(id -u)" = 0 ]; then
   chown -R nobody:nogroup "$RUN/xdg" "$RUN/out"
+  # sway's XWayland, run as nobody, listens in the X sockets' folder: the one root's X servers
+  # use, made as they make it where none has run yet.
+  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 chmod 700 "$RUN/xdg"
