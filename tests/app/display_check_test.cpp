@@ -48,10 +48,12 @@ void touch(const fs::path& path)
 constexpr const char* missing_display = ":4711";
 
 enum class X { None,
+               Empty, // set, but to nothing
                Missing,
                Answers };
 enum class Wayland {
     None,
+    Empty,        // set, but to nothing
     NoCompositor, // WAYLAND_DISPLAY names a socket that is not there
     DeadSocket,   // the socket is there, its compositor is gone
     Hung,         // the compositor takes the connection and never answers
@@ -204,6 +206,7 @@ protected:
         set("XDG_RUNTIME_DIR", (folder / "runtime").c_str());
         switch (row.x) {
         case X::None: set("DISPLAY", nullptr); break;
+        case X::Empty: set("DISPLAY", ""); break;
         case X::Missing: set("DISPLAY", missing_display); break;
         case X::Answers:
             ASSERT_FALSE(x_server().display().empty()) << "Xvfb did not start";
@@ -214,6 +217,7 @@ protected:
         fs::path socket_path = folder / "runtime" / socket;
         switch (row.wayland) {
         case Wayland::None: set("WAYLAND_DISPLAY", nullptr); break;
+        case Wayland::Empty: set("WAYLAND_DISPLAY", ""); break;
         case Wayland::NoCompositor: set("WAYLAND_DISPLAY", socket); break;
         case Wayland::DeadSocket:
             ASSERT_EQ(unix_socket(socket_path, false), 0);
@@ -282,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, SessionEnvironment,
     testing::Values(
         SessionCase { "no_session_at_all", unset, X::None, Wayland::None, installed, false, "" },
+        SessionCase { "empty_variables_are_none", "", X::Empty, Wayland::Empty, installed, false, "" },
         SessionCase { "x_display_that_does_not_exist", unset, X::Missing, Wayland::None, installed, false, "" },
         SessionCase { "x_display_that_answers", unset, X::Answers, Wayland::None, installed, true, "xcb" },
         SessionCase { "wayland_with_xwayland_takes_x", unset, X::Answers, Wayland::Answers, installed, true, "xcb" },
