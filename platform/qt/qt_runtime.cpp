@@ -144,7 +144,12 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
         box.windowHandle()->setTransientParent(owner->windowHandle());
     }
     m_boxes.emplace_back(&box);
-    box.exec();
+    // A box that is hidden to be mapped anew (a modal window brought back to the front, see
+    // FormWindow) ends exec() without an answer: it is shown again until it is answered.
+    bool answered = false;
+    QObject::connect(&box, &QDialog::finished, [&answered] { answered = true; });
+    while (!answered && !ended())
+        box.exec();
     std::erase_if(m_boxes, [&](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
 
@@ -279,8 +284,11 @@ void QtRuntime::clock_moved()
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
 {
     for (const auto& [form, shown] : windows()) {
-        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
-            m_frames[form->border_style()] = shown->frame_margins();
+        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed()) {
+            // A frame that nobody reports is the classic one, not a guess from the window tree.
+            if (auto reported = shown->frame_margins())
+                m_frames[form->border_style()] = *reported;
+        }
     }
     // A window that sets its outer size while it loads is not on the screen yet: the window
     // manager tells what frame it will get.
