@@ -18,6 +18,8 @@
 #include <windows.h>
 #endif
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,13 +212,17 @@ private:
 };
 #endif
 
-using MakeBackEnd = std::unique_ptr<BackEnd> (*)();
+// A back end is a row named after it: the tests are listed as .../Headless, .../Qt, .../Win32
+// on every build, not after where the function that makes the back end happens to lie.
+struct BackEndRow : testing_support::NamedRow {
+    std::unique_ptr<BackEnd> (*make)();
+};
 
-class TickRules : public testing::TestWithParam<MakeBackEnd> {
+class TickRules : public testing::TestWithParam<BackEndRow> {
 protected:
     void SetUp() override { back_end.start(form); }
 
-    std::unique_ptr<BackEnd> made = GetParam()();
+    std::unique_ptr<BackEnd> made = GetParam().make();
     BackEnd& back_end = *made;
     Runtime& runtime = back_end.runtime();
     TimerForm form { runtime };
@@ -382,13 +388,13 @@ TEST_P(TickRules, unloading_the_start_up_window_stops_every_timer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }));
+                         testing::Values(BackEndRow { { "Headless" }, [] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); } }), testing_support::row_name);
 #if defined(TAPPALOO_TICK_RULES_QT)
 INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }));
+                         testing::Values(BackEndRow { { "Qt" }, [] { return std::unique_ptr<BackEnd>(new QtBackEnd); } }), testing_support::row_name);
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }));
+                         testing::Values(BackEndRow { { "Win32" }, [] { return std::unique_ptr<BackEnd>(new Win32BackEnd); } }), testing_support::row_name);
 #endif
 
 } // namespace
