@@ -1,5 +1,5 @@
 // What the scripts need to know of the program's windows, from the windows' own definitions:
-// their captions, the texts of the record messages, and where each control's middle is, in
+// their captions and client sizes, the texts of the record messages, and where each control's middle is, in
 // pixels at 96 dpi from the corner of its window's client area (and each tab of a tab control,
 // the tabs sharing its row alike). The build runs this on the build machine and writes what it
 // prints to window_facts.txt in the build folder; the Linux and the Wine scripts read that file
@@ -9,6 +9,7 @@
 //   box_caption=Tappaloo
 //   record_prefix=...
 //   frm_Ver.caption=...
+//   frm_Main.client=542 309
 //   frm_Main.cmb_Close=487 284
 //   frm_Main.SSTab1.tab1=325 10
 
@@ -40,6 +41,7 @@ std::string pixels(float x_twips, float y_twips)
 void print_form(const platform::Form& form)
 {
     print(form.name() + ".caption=" + form.caption());
+    print(form.name() + ".client=" + pixels(form.client_width(), form.client_height()));
     for (const platform::Control* control : form.controls()) {
         if (control->kind() == platform::ControlKind::Timer || control->kind() == platform::ControlKind::TabPage)
             continue;
