@@ -17,7 +17,8 @@ if(CMAKE_CROSSCOMPILING)
         BUILD_ALWAYS TRUE
         BUILD_BYPRODUCTS ${facts_tool_dir}/window_facts)
     set(facts_tool ${facts_tool_dir}/window_facts)
-    set(facts_tool_target tappaloo_window_facts_tool)
+    # The target orders the build; the file makes the facts follow the tool.
+    set(facts_tool_target tappaloo_window_facts_tool ${facts_tool})
 else()
     add_executable(window_facts ${PROJECT_SOURCE_DIR}/tools/window_facts/window_facts.cpp)
     target_link_libraries(window_facts PRIVATE tappaloo_app tappaloo_headless tappaloo_warnings)
