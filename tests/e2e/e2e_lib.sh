@@ -35,7 +35,6 @@ if [ -z "${E2E_WORK:-}" ]; then
   E2E_FRESH_WORK=$E2E_WORK
 fi
 
-
 # e2e_begin APP [OUTPUT_DIR] [...]: takes the arguments every test script starts with. The
 # program goes to E2E_APP; OUTPUT_DIR, made if missing, becomes E2E_WORK, so that screenshots
 # and logs stay there for looking at (with none, they stay in the fresh folder). Further
@@ -157,7 +156,6 @@ e2e_wait_drawn() {
 e2e_click_px() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
-
 
 # e2e_key WINDOW KEY...: real key presses (xdotool key names: Return, space, Escape, Tab).
 e2e_key() {

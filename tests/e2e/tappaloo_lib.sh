@@ -1,6 +1,7 @@
 # The end-to-end helpers that know the program: its window titles and where its controls are
 # (from the facts its build wrote), its main window started and drawn, its click counters read
-# out of screenshots and its message boxes found. Sources e2e_lib.sh; source this file from a bash test script instead:
+# out of screenshots and its message boxes found. Sources e2e_lib.sh; source this file from a
+# bash test script instead:
 #
 #   source tests/e2e/tappaloo_lib.sh
 #   e2e_begin "$@"

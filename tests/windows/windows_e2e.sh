@@ -11,7 +11,6 @@ set -u
 source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
 e2e_begin "$@"
 
-
 # How many pixels of a screenshot's box, in client pixels of a window at cx, cy, are clearly of
 # a colour: red, blue or yellow outweighing the other channels by half their range, so that the
 # smoothed edges of a thin glyph count too.

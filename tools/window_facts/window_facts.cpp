@@ -1,16 +1,17 @@
 // What the scripts need to know of the program's windows, from the windows' own definitions:
-// their captions and client sizes, the texts of the record messages, and where each control's middle is, in
-// pixels at 96 dpi from the corner of its window's client area (and each tab of a tab control,
-// the tabs sharing its row alike). The build runs this on the build machine and writes what it
-// prints to window_facts.txt in the build folder; the Linux and the Wine scripts read that file
-// with facts_load (tests/support/shell_lib.sh). Played on the headless runtime; one fact a line:
+// their captions and client sizes, the texts of the record messages, and where each control's
+// middle is, in pixels at 96 dpi from the corner of its window's client area (and each tab of a
+// tab control, the tabs sharing its row alike). The build runs this on the build machine and
+// writes what it prints to window_facts.txt in the build folder; the Linux and the Wine scripts
+// read that file with facts_load (tests/support/shell_lib.sh). Played on the headless runtime;
+// one fact a line:
 //
 //   main_caption=Tappaloo!  - Version 1.10
 //   box_caption=Tappaloo
 //   record_prefix=...
 //   frm_Ver.caption=...
 //   frm_Main.client=542 309
-//   frm_Main.cmb_Close=487 284
+//   frm_Main.cmb_Close=489 285
 //   frm_Main.SSTab1.tab1=325 10
 
 #include "app/frm_Main.h"
