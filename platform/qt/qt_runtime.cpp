@@ -1,18 +1,24 @@
 #include "platform/qt/qt_runtime.h"
 
+#include "platform/input_order.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
+#include <QInputEvent>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace tappaloo::platform::qt {
 
@@ -34,6 +40,32 @@ constexpr QMargins classic_frame { classic.frame_left, classic.frame_top, classi
 // A window keeps room for its caption bar's buttons.
 constexpr int smallest_outer_width = classic.min_outer_width;
 
+// Hands every press and release to the runtime before anything else sees it.
+class InputFilter final : public QObject {
+public:
+    explicit InputFilter(std::function<void(const QInputEvent&)> arrives)
+        : m_arrives(std::move(arrives))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: m_arrives(static_cast<const QInputEvent&>(*event)); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QInputEvent&)> m_arrives;
+};
+
 } // namespace
 
 QtRuntime::Now QtRuntime::steady_clock()
@@ -48,6 +80,7 @@ QtRuntime::QtRuntime()
 
 QtRuntime::QtRuntime(Now clock)
     : m_now(std::move(clock))
+    , m_started(m_now())
 {
     TAPPALOO_ASSERT(QApplication::instance(), "the Qt runtime needs a QApplication");
     install_font_substitutes();
@@ -67,6 +100,8 @@ QtRuntime::QtRuntime(Now clock)
         m_armed_for.reset();
         wake_up();
     });
+    m_input_filter = std::make_unique<InputFilter>([this](const QInputEvent& event) { input_arrives(event); });
+    qApp->installEventFilter(m_input_filter.get());
     QObject::connect(qApp, &QApplication::focusChanged, &m_tick_timer, [](QWidget*, QWidget* now) {
         if (auto* window = now ? dynamic_cast<FormWindow*>(now->window()) : nullptr)
             window->focus_moved(now);
@@ -97,10 +132,8 @@ void QtRuntime::start(Form& main)
     start_program(main);
 }
 
-void QtRuntime::message_box(std::string_view text, MessageStyle style)
+void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
-    if (ended())
-        return;
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // The box is named by its title, the application's; a screen reader reads its text too.
@@ -111,13 +144,13 @@ void QtRuntime::message_box(std::string_view text, MessageStyle style)
         box.windowHandle()->setTransientParent(owner->windowHandle());
     }
     m_boxes.emplace_back(&box);
-    box.exec();
+    // A box that is hidden to be mapped anew (a modal window brought back to the front, see
+    // FormWindow) ends exec() without an answer: it is shown again until it is answered.
+    bool answered = false;
+    QObject::connect(&box, &QDialog::finished, [&answered] { answered = true; });
+    while (!answered && !ended())
+        box.exec();
     std::erase_if(m_boxes, [&](const QPointer<QMessageBox>& open) { return !open || open == &box; });
-}
-
-void QtRuntime::show_modal(Form& form)
-{
-    show_modal_loop(form);
 }
 
 void QtRuntime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
@@ -140,30 +173,8 @@ void QtRuntime::finish_modal_loop(ModalLoop& modal)
 std::unique_ptr<FormWindow> QtRuntime::make_window(Form& form, FormWindow*)
 {
     auto shown = std::make_unique<FormWindow>(form);
-    shown->on_input_settled = [this] { arm_tick_timer(); };
+    shown->on_input_settled = [this] { arm_wake_up(); };
     return shown;
-}
-
-void QtRuntime::form_loaded(Form& form)
-{
-    if (!open_window(form))
-        return;
-    m_ticks.start_form(form, now());
-    arm_tick_timer();
-}
-
-void QtRuntime::form_unloaded(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    close_window(form);
-}
-
-void QtRuntime::form_destroyed(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    forget_form(form);
 }
 
 void QtRuntime::drop_window(std::unique_ptr<FormWindow> window)
@@ -177,10 +188,8 @@ void QtRuntime::drop_window(std::unique_ptr<FormWindow> window)
     m_dropped.emplace_back(window.release());
 }
 
-void QtRuntime::program_ended()
+void QtRuntime::leave_loops()
 {
-    m_ticks.clear();
-    arm_tick_timer();
     for (ModalLoop* modal : modal_loops())
         finish_modal_loop(*modal);
     for (auto& box : m_boxes) {
@@ -191,24 +200,6 @@ void QtRuntime::program_ended()
     // be called: it would make every later event loop return at once.
     if (m_in_event_loop)
         QCoreApplication::exit(0);
-}
-
-void QtRuntime::timer_changed(Timer& timer)
-{
-    if (ended())
-        return;
-    // Only a change of interval gets here: the same interval again leaves the phase alone.
-    if (timer.interval() == 0 || !timer.form().loaded())
-        m_ticks.stop(timer);
-    else
-        m_ticks.start(timer, now());
-    arm_tick_timer();
-}
-
-void QtRuntime::timer_destroyed(Timer& timer)
-{
-    m_ticks.stop(timer);
-    arm_tick_timer();
 }
 
 bool QtRuntime::input_waiting() const
@@ -222,14 +213,45 @@ void QtRuntime::wake_up()
 {
     if (ended())
         return;
+    take_in_input();
+    if (ended())
+        return;
     if (!input_waiting())
-        m_ticks.deliver(now());
-    arm_tick_timer();
+        ticks().deliver(now());
+    arm_wake_up();
 }
 
-void QtRuntime::arm_tick_timer()
+void QtRuntime::input_arrives(const QInputEvent& event)
 {
-    auto next = m_ticks.next_due();
+    if (ended() || input_waiting())
+        return;
+    // The ticks' steady clock is the monotonic one, whose milliseconds the X server stamps with.
+    TimePoint at = tick_time();
+    auto count = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+    auto stamp = static_cast<std::uint32_t>(event.timestamp());
+    auto running = std::chrono::duration_cast<std::chrono::milliseconds>(at - m_started);
+    ticks().deliver(usable_stamp(stamp, count, running) ? ticks_before_input(stamp, count, at) : at);
+    arm_wake_up();
+}
+
+void QtRuntime::take_in_input()
+{
+    // A round trip to the X server has every event it sent before it read in; the events are
+    // then dispatched, without timers, each after the ticks due before it was made.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Bounded, for a source that never runs dry.
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; dispatcher && round < 100 && !ended(); ++round) {
+        if (!dispatcher->processEvents(QEventLoop::X11ExcludeTimers))
+            break;
+    }
+}
+
+void QtRuntime::arm_wake_up()
+{
+    auto next = ticks().next_due();
     // A Space release held back to be told from the auto-repeat's comes before every tick that
     // falls due meanwhile: a tick could disable the button, end a measurement or open a message
     // before the click that the player gave first. The ticks wait until the release is settled,
@@ -256,14 +278,17 @@ std::optional<TickSchedule::TimePoint> QtRuntime::wake_up_at() const
 void QtRuntime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
 {
     for (const auto& [form, shown] : windows()) {
-        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
-            m_frames[form->border_style()] = shown->frame_margins();
+        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed()) {
+            // A frame that nobody reports is the classic one, not a guess from the window tree.
+            if (auto reported = shown->frame_margins())
+                m_frames[form->border_style()] = *reported;
+        }
     }
     // A window that sets its outer size while it loads is not on the screen yet: the window
     // manager tells what frame it will get.

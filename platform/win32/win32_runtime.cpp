@@ -44,9 +44,15 @@ Win32Runtime::Now Win32Runtime::steady_clock()
     return [] { return Clock::now(); };
 }
 
-Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock)
+Win32Runtime::Count Win32Runtime::tick_count()
+{
+    return [] { return static_cast<std::uint32_t>(GetTickCount()); };
+}
+
+Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock, Count count)
     : m_instance(instance)
     , m_now(std::move(clock))
+    , m_count(std::move(count))
 {
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
@@ -72,7 +78,7 @@ Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock)
 
 Win32Runtime::~Win32Runtime()
 {
-    m_ticks.clear();
+    ticks().clear();
     raise_timer_resolution(false);
     destroy_windows();
     m_dropped.clear();
@@ -110,7 +116,7 @@ void Win32Runtime::run_until(const bool& done)
             // wait for it: a program that falls behind its clicks still takes them in the order
             // they were made, and the gauge ends neither early nor late by them.
             if (is_input(message.message))
-                deliver_ticks(ticks_before_input(message.time, GetTickCount(), now()));
+                deliver_ticks(ticks_before_input(message.time, m_count(), now()));
             dispatch(message);
             destroy_dropped();
             continue;
@@ -146,21 +152,14 @@ void Win32Runtime::dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-void Win32Runtime::message_box(std::string_view text, MessageStyle style)
+void Win32Runtime::show_message_box(std::string_view text, MessageStyle style)
 {
-    if (ended())
-        return;
     FormWindow* top = top_window();
     HWND owner = top ? top->hwnd() : nullptr;
     UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
     foreign_loop_began();
     MessageBoxW(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
     foreign_loop_ended();
-}
-
-void Win32Runtime::show_modal(Form& form)
-{
-    show_modal_loop(form);
 }
 
 void Win32Runtime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
@@ -200,28 +199,6 @@ void Win32Runtime::present(FormWindow& window, FormWindow* owner)
     window.present(owner ? owner->hwnd() : nullptr);
 }
 
-void Win32Runtime::form_loaded(Form& form)
-{
-    if (!open_window(form))
-        return;
-    m_ticks.start_form(form, now());
-    arm_tick_timer();
-}
-
-void Win32Runtime::form_unloaded(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    close_window(form);
-}
-
-void Win32Runtime::form_destroyed(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    forget_form(form);
-}
-
 void Win32Runtime::drop_window(std::unique_ptr<FormWindow> window)
 {
     // The window may be inside one of its own procedures (the close box, a button's click): it
@@ -235,31 +212,11 @@ void Win32Runtime::destroy_dropped()
     std::erase_if(m_dropped, [](const std::unique_ptr<FormWindow>& window) { return !window->busy(); });
 }
 
-void Win32Runtime::program_ended()
+void Win32Runtime::leave_loops()
 {
-    m_ticks.clear();
-    arm_tick_timer();
     // Ends every loop that is not ours too: an open message box returns, and posts the quit
     // on to the loop around it.
     PostQuitMessage(0);
-}
-
-void Win32Runtime::timer_changed(Timer& timer)
-{
-    if (ended())
-        return;
-    // Only a change of interval gets here: the same interval again leaves the phase alone.
-    if (timer.interval() == 0 || !timer.form().loaded())
-        m_ticks.stop(timer);
-    else
-        m_ticks.start(timer, now());
-    arm_tick_timer();
-}
-
-void Win32Runtime::timer_destroyed(Timer& timer)
-{
-    m_ticks.stop(timer);
-    arm_tick_timer();
 }
 
 void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
@@ -267,14 +224,14 @@ void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
     if (ended())
         return;
     ++m_delivering;
-    m_ticks.deliver(by);
+    ticks().deliver(by);
     --m_delivering;
-    arm_tick_timer();
+    arm_wake_up();
 }
 
-void Win32Runtime::arm_tick_timer()
+void Win32Runtime::arm_wake_up()
 {
-    auto next = m_ticks.next_due();
+    auto next = ticks().next_due();
     if (!next) {
         CancelWaitableTimer(m_tick_timer);
         m_armed_for.reset();
@@ -297,7 +254,7 @@ void Win32Runtime::arm_tick_timer()
 void Win32Runtime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 void Win32Runtime::raise_timer_resolution(bool raise)
