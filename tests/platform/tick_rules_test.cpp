@@ -519,11 +519,11 @@ struct Backlog : testing_support::NamedRow {
     std::vector<std::string> order;   // "click@made" and "tick@due", as handled
 };
 
-class BacklogRules : public testing::TestWithParam<std::tuple<MakeBackEnd, Backlog>> {
+class BacklogRules : public testing::TestWithParam<std::tuple<BackEndRow, Backlog>> {
 protected:
     void SetUp() override { back_end.start(form); }
 
-    std::unique_ptr<BackEnd> made = std::get<0>(GetParam())();
+    std::unique_ptr<BackEnd> made = std::get<0>(GetParam()).make();
     BackEnd& back_end = *made;
     TimerForm form { back_end.runtime() };
 };
@@ -556,23 +556,23 @@ const Backlog backlog_rows[] = {
     { { "a_click_after_the_last_due_tick_comes_after_every_tick" }, { 181, 199 }, { "tick@60", "tick@120", "tick@180", "click@181", "click@199" } },
 };
 
-std::string backlog_name(const testing::TestParamInfo<std::tuple<MakeBackEnd, Backlog>>& row)
+std::string backlog_name(const testing::TestParamInfo<std::tuple<BackEndRow, Backlog>>& row)
 {
     return std::string(std::get<1>(row.param).name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Headless" }, [] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #if defined(TAPPALOO_TICK_RULES_QT)
 INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Qt" }, [] { return std::unique_ptr<BackEnd>(new QtBackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Win32" }, [] { return std::unique_ptr<BackEnd>(new Win32BackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #endif
