@@ -1,8 +1,10 @@
 #include "platform/qt/widgets.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/text_fit.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -133,6 +135,18 @@ void ButtonWidget::settle_release()
 ComboWidget::ComboWidget(QWidget* parent)
     : QComboBox(parent)
 {
+    // A screen reader takes a combo box's name changes for noise; its description, which is the
+    // chosen entry, it speaks when it changes.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        // Up and Down on the closed list choose another entry, which the reader says then; in
+        // the open list it says each entry itself.
+        if (!view()->isVisible())
+            announce_focus_again(*this);
+    });
 }
 
 void ComboWidget::set_max_length(int characters)
@@ -192,6 +206,25 @@ void ComboWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         forget_history();
     QComboBox::changeEvent(event);
+}
+
+QList<LabelWidget*> ButtonWidget::describing_labels() const
+{
+    QList<LabelWidget*> labels;
+    for (const auto& label : m_describing) {
+        if (label)
+            labels << label;
+    }
+    return labels;
+}
+
+void ButtonWidget::set_describing_labels(const QList<LabelWidget*>& labels)
+{
+    m_describing.clear();
+    for (LabelWidget* label : labels) {
+        m_describing << label;
+        label->add_described(*this);
+    }
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
@@ -450,16 +483,38 @@ void TabWidget::mousePressEvent(QMouseEvent* event)
 
 void TabWidget::keyPressEvent(QKeyEvent* event)
 {
-    int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1
-                                                                                 : 0;
-    if (step == 0) {
+    // Left and Right on the tab row; Ctrl+Tab, Ctrl+PageDown (next) and Ctrl+Shift+Tab,
+    // Ctrl+PageUp (previous) from anywhere on the pages as well, round the row, as the
+    // platforms' tab controls do. The tab row then takes the focus, so that a reader announces
+    // the page in front.
+    bool control = event->modifiers() & Qt::ControlModifier;
+    bool shift = event->modifiers() & Qt::ShiftModifier;
+    int step = 0;
+    bool round = false;
+    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        step = shift || event->key() == Qt::Key_Backtab ? -1 : 1;
+        round = true;
+    } else if (control && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
+        step = event->key() == Qt::Key_PageDown ? 1 : -1;
+        round = true;
+    } else if (hasFocus() && !control && event->key() == Qt::Key_Left) {
+        step = -1;
+    } else if (hasFocus() && !control && event->key() == Qt::Key_Right) {
+        step = 1;
+    }
+    if (step == 0 || count() == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
-    int target = m_current + step;
-    if (target >= 0 && target < count() && on_choose)
-        on_choose(target);
     event->accept();
+    int target = m_current + step;
+    if (round)
+        target = (target + count()) % count();
+    if (target < 0 || target >= count() || target == m_current || !on_choose)
+        return;
+    on_choose(target);
+    if (round && m_current == target && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::TabFocusReason);
 }
 
 namespace {
@@ -516,6 +571,14 @@ void LabelWidget::set_text(QString text)
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
+        for (const auto& described : m_described) {
+            if (!described)
+                continue;
+            // Qt 6.4 sends the object, not the text, with a description change: a reader drops
+            // the text it keeps and reads it anew when asked, and says nothing now.
+            QAccessibleEvent redescribed(described.data(), QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&redescribed);
+        }
     }
 }
 
@@ -533,6 +596,12 @@ void LabelWidget::add_labelled(QWidget& widget)
 {
     if (!m_labelled.contains(&widget))
         m_labelled << &widget;
+}
+
+void LabelWidget::add_described(QWidget& widget)
+{
+    if (!m_described.contains(&widget))
+        m_described << &widget;
 }
 
 void LabelWidget::set_alignment(Qt::Alignment alignment)
@@ -784,14 +853,10 @@ int BarWidget::filled_width() const
 void BarWidget::show_value(int maximum, int value)
 {
     int before = filled_width();
-    int previous = m_value;
     m_maximum = std::max(maximum, 0);
     m_value = std::clamp(value, 0, m_maximum);
-    bool moved = m_value != previous;
-    if (moved && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, m_value);
-        QAccessible::updateAccessibility(&changed);
-    }
+    // A reader is not told of the new value: it would speak every bar of a running count as a
+    // percentage. It reads the value when asked; the count is the click button's description.
     int after = filled_width();
     if (before == after)
         return;
@@ -835,12 +900,8 @@ void ShapeWidget::set_gauge(std::optional<Gauge> gauge)
 {
     if (m_gauge == gauge)
         return;
-    bool moved = m_gauge && gauge && m_gauge->value != gauge->value;
+    // As a digit bar's, the gauge's length is read when asked, not spoken as it grows.
     m_gauge = gauge;
-    if (moved && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, m_gauge->value);
-        QAccessible::updateAccessibility(&changed);
-    }
 }
 
 void ShapeWidget::paintEvent(QPaintEvent*)

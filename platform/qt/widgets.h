@@ -105,6 +105,10 @@ public:
     // click; what was held back for it may go on.
     std::function<void()> on_release_settled;
 
+    // The labels whose texts describe the button for a screen reader (a count beside it).
+    QList<LabelWidget*> describing_labels() const;
+    void set_describing_labels(const QList<LabelWidget*>& labels);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,6 +125,7 @@ private:
     std::optional<std::uint64_t> m_waiting_release; // the timestamp of a Space release
     QTimer m_release_timer;
     PaintCache m_pictures;
+    QList<QPointer<LabelWidget>> m_describing;
 };
 
 // A combo box whose list does not open while it is disabled, by any route (a screen reader's
@@ -221,6 +226,8 @@ public:
     // The widgets this label names for a screen reader.
     QList<QWidget*> labelled() const;
     void add_labelled(QWidget& widget);
+    // The widgets whose description this label's text is part of; they are told when it changes.
+    void add_described(QWidget& widget);
 
     // The box the lines go into, and the size the laid-out lines take: the text is whole
     // when the extent fits the box.
@@ -257,6 +264,7 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layout_width = -1;
     QList<QPointer<QWidget>> m_labelled;
+    QList<QPointer<QWidget>> m_described;
     bool m_fit_pending = false;
 };
 

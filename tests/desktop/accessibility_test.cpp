@@ -421,7 +421,9 @@ TEST_F(AccessibilityTest, a_message_box_is_read_out_with_its_text)
         std::string table = "message box\n" + row("box", iface) + "\n";
         EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
         EXPECT_EQ(iface->text(QAccessible::Name), q(Runtime::application_title));
-        EXPECT_EQ(iface->text(QAccessible::Description), text);
+        // A reader reads the text from the label inside; the same text as the box's description
+        // would be read a second time.
+        EXPECT_EQ(iface->text(QAccessible::Description), QString());
         bool text_child = false;
         bool ok_button = false;
         // The box's text as a label, and its OK button inside the button row.
