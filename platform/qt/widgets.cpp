@@ -497,9 +497,9 @@ void TabWidget::keyPressEvent(QKeyEvent* event)
     } else if (control && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
         step = event->key() == Qt::Key_PageDown ? 1 : -1;
         round = true;
-    } else if (hasFocus() && !control && event->key() == Qt::Key_Left) {
+    } else if (!control && event->key() == Qt::Key_Left) {
         step = -1;
-    } else if (hasFocus() && !control && event->key() == Qt::Key_Right) {
+    } else if (!control && event->key() == Qt::Key_Right) {
         step = 1;
     }
     if (step == 0 || count() == 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/input_order.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/message_box_keys.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
@@ -154,7 +155,7 @@ void Win32Runtime::message_box(std::string_view text, MessageStyle style)
     HWND owner = top ? top->hwnd() : nullptr;
     UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
     foreign_loop_began();
-    MessageBoxW(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
+    message_box_holding_keys(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
     foreign_loop_ended();
 }
 

@@ -121,6 +121,9 @@ QString expected_name(const Control& control)
     auto spoken = spoken_names().find(control.form().name() + "." + control.name());
     if (spoken != spoken_names().end())
         return QString::fromStdString(spoken->second);
+    // The tab row and the version window's icon, which show no text to be named by.
+    if (!control.spoken_name().empty())
+        return q(control.spoken_name());
     switch (control.kind()) {
     case ControlKind::CommandButton:
     case ControlKind::Label:
