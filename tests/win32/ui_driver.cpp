@@ -22,6 +22,11 @@
 //                                           suggested
 //   ui_driver redraw CAPTION                has the whole window drawn afresh, frame and
 //                                           children, as uncovering it would
+//   ui_driver boxkeys CAPTION [SECONDS]     waits for the message box, presses Space on its OK
+//                                           100 ms after it appeared and prints "kept" when the
+//                                           box is still up 300 ms later; 700 ms after it
+//                                           appeared presses Space again and prints "closed"
+//                                           once the box is gone
 //   ui_driver accessible CAPTION CLASS X Y  reads the accessible object of the control of that
 //                                           class at client pixel X, Y, as a screen reader does
 //                                           (AccessibleObjectFromWindow, OBJID_CLIENT)
@@ -577,6 +582,47 @@ int read_accessible(int argc, wchar_t** argv)
     return read ? 0 : 1;
 }
 
+// A Space press and release on the box's OK button, posted as the keyboard would queue them.
+void press_space(HWND box)
+{
+    HWND ok = GetDlgItem(box, IDOK);
+    HWND target = ok ? ok : box;
+    PostMessageW(target, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageW(target, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001));
+}
+
+int box_keys(const std::wstring& caption, double seconds)
+{
+    HWND box = nullptr;
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    while (!(box = find_window(caption))) {
+        if (GetTickCount64() > deadline)
+            return 1;
+        Sleep(1);
+    }
+    ULONGLONG appeared = GetTickCount64();
+    Sleep(100);
+    press_space(box);
+    Sleep(300);
+    if (!IsWindow(box) || !IsWindowVisible(box)) {
+        out("closed too early\n");
+        return 1;
+    }
+    out("kept\n");
+    ULONGLONG later = appeared + 700;
+    if (GetTickCount64() < later)
+        Sleep(static_cast<DWORD>(later - GetTickCount64()));
+    press_space(box);
+    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i)
+        Sleep(10);
+    if (IsWindow(box) && IsWindowVisible(box)) {
+        out("not closed\n");
+        return 1;
+    }
+    out("closed\n");
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
@@ -615,5 +661,7 @@ int wmain(int argc, wchar_t** argv)
         return change_dpi(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
     if (command == L"accessible" && argc == 6)
         return read_accessible(argc, argv);
+    if (command == L"boxkeys" && (argc == 3 || argc == 4))
+        return box_keys(argv[2], argc == 4 ? _wtof(argv[3]) : 30.0);
     return usage();
 }
