@@ -3,10 +3,11 @@
 #include "platform/message_box_keys.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+
+#include <utility>
 
 namespace tappaloo::platform::qt {
 
@@ -16,10 +17,11 @@ namespace {
 // the keys are held back whichever of them holds the focus.
 class ClosingKeys final : public QObject {
 public:
-    explicit ClosingKeys(QMessageBox& box)
+    ClosingKeys(QMessageBox& box, std::function<TickSchedule::TimePoint()> now)
         : QObject(&box)
+        , m_now(std::move(now))
+        , m_opened(m_now())
     {
-        m_open.start();
         box.installEventFilter(this);
         for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
             button->installEventFilter(this);
@@ -34,7 +36,7 @@ protected:
         int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        if (m_open.elapsed() >= message_box_key_delay.count())
+        if (m_now() - m_opened >= message_box_key_delay)
             return false;
         // The key goes nowhere: not to OK, nor on to the box, nor to the window behind.
         event->accept();
@@ -42,14 +44,15 @@ protected:
     }
 
 private:
-    QElapsedTimer m_open; // a monotonic clock
+    std::function<TickSchedule::TimePoint()> m_now; // the runtime's monotonic clock
+    TickSchedule::TimePoint m_opened;
 };
 
 } // namespace
 
-void hold_back_closing_keys(QMessageBox& box)
+void hold_back_closing_keys(QMessageBox& box, std::function<TickSchedule::TimePoint()> now)
 {
-    new ClosingKeys(box);
+    new ClosingKeys(box, std::move(now));
 }
 
 } // namespace tappaloo::platform::qt

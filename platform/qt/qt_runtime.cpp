@@ -112,7 +112,7 @@ void QtRuntime::message_box(std::string_view text, MessageStyle style)
         box.windowHandle()->setTransientParent(owner->windowHandle());
     }
     m_boxes.emplace_back(&box);
-    hold_back_closing_keys(box);
+    hold_back_closing_keys(box, m_now);
     box.exec();
     std::erase_if(m_boxes, [&](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
