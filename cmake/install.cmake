@@ -19,13 +19,16 @@ install(FILES ${TAPPALOO_PACKAGING_DIR}/${TAPPALOO_APP_ID}.desktop
 install(FILES ${TAPPALOO_PACKAGING_DIR}/${TAPPALOO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon at every size make_icons writes: the 64 and 128 px ones are the 32 px picture
-# enlarged pixel for pixel, the others drawn at their size.
+# The icon at every size the build makes (the small ones drawn as pixel art, the large ones made
+# from the scalable picture), and the scalable picture itself.
 foreach(size ${TAPPALOO_ICON_SIZES})
     install(FILES ${TAPPALOO_ICON_DIR}/tappaloo-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${TAPPALOO_APP_ID}.png)
 endforeach()
+install(FILES ${TAPPALOO_ICON_SVG}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${TAPPALOO_APP_ID}.svg)
 
 # The manual page and the change log are installed compressed, without a time stamp in the
 # gzip header, so that two builds of one source give the same files.

@@ -8,7 +8,6 @@ namespace {
 #include "resources/icon/tappaloo-22.xpm"
 #include "resources/icon/tappaloo-24.xpm"
 #include "resources/icon/tappaloo-32.xpm"
-#include "resources/icon/tappaloo-48.xpm"
 
 } // namespace
 
@@ -21,7 +20,6 @@ const char* const* picture_xpm(std::string_view name, int size)
     case 22: return tappaloo_22_xpm;
     case 24: return tappaloo_24_xpm;
     case 32: return tappaloo_32_xpm;
-    case 48: return tappaloo_48_xpm;
     default: return nullptr;
     }
 }

@@ -7,8 +7,8 @@
 namespace tappaloo::resources {
 
 // The XPM data of the named picture at the given size in pixels, or nullptr when there is none.
-// "tappaloo", the application icon, is drawn at 16, 22 and 24 px as a burst and at 32 and 48 px
-// as the word Click with an arrow and two bursts.
+// "tappaloo", the application icon, is drawn at 16, 22 and 24 px as a burst and at 32 px as the
+// word Click with an arrow and two bursts (resources/icon/tappaloo.svg draws the large sizes).
 const char* const* picture_xpm(std::string_view name, int size);
 
 } // namespace tappaloo::resources

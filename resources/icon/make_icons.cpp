@@ -1,6 +1,6 @@
-// Turns the icon's XPM images into the files a desktop needs: tappaloo-SIZE.png at the sizes of
-// the hicolor theme, the drawn pictures at 16, 22, 24, 32 and 48 px and the 32 px picture
-// enlarged pixel for pixel to 64 and 128 px, and tappaloo.ico holding the 16 and 32 px images.
+// Turns the icon's XPM images into the files a desktop needs at the small sizes of the hicolor
+// theme: tappaloo-SIZE.png, the pictures as drawn at 16, 22, 24 and 32 px, and tappaloo.ico
+// holding the 16 and 32 px images. (The large sizes are made from the scalable picture.)
 //
 // Usage: make_icons OUTPUT_DIRECTORY
 
@@ -97,10 +97,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_icons: cannot create %s\n", argv[1]);
         return 1;
     }
-    // Sizes that the 32 px picture divides are enlarged from it, each pixel a square of pixels;
-    // the others are drawn at their own size, so that no pixel is stretched by a fraction.
-    const int drawn_sizes[] = { 16, 22, 24, 32, 48 };
-    const int enlargements[] = { 2, 4 };
+    const int drawn_sizes[] = { 16, 22, 24, 32 };
     std::vector<std::pair<int, QImage>> pngs;
     for (int size : drawn_sizes) {
         QImage image = picture(size);
@@ -112,10 +109,7 @@ int main(int argc, char** argv)
         }
         pngs.emplace_back(size, image);
     }
-    QImage large = picture(32);
-    for (int factor : enlargements)
-        pngs.emplace_back(32 * factor, large.scaled(32 * factor, 32 * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    bool ok = write_file(dir, "tappaloo.ico", ico_bytes({ large, picture(16) }));
+    bool ok = write_file(dir, "tappaloo.ico", ico_bytes({ picture(32), picture(16) }));
     for (const auto& [size, image] : pngs)
         ok = ok && write_file(dir, QStringLiteral("tappaloo-%1.png").arg(size), png_bytes(image));
     return ok ? 0 : 1;

@@ -1,6 +1,8 @@
 // The tree that `cmake --install` leaves, staged as a package installs it: the program, a desktop
 // entry and metainfo that agree with each other and pass their validators, the icon at every
-// size of the hicolor theme showing its pictures pixel for pixel, and the documents.
+// size of the hicolor theme (the small ones showing their pictures pixel for pixel, the large
+// ones the scalable picture's design on a ground that reads on any panel) and the scalable
+// picture itself, and the documents.
 
 #include "resources/pictures.h"
 #include "tests/support/named_rows.h"
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 const fs::path prefix = TAPPALOO_STAGED_PREFIX;
 const std::string app_id = TAPPALOO_APP_ID;
 const std::string games_dir = TAPPALOO_GAMESDIR;
-const int icon_sizes[] = { 16, 22, 24, 32, 48, 64, 128 };
+const int icon_sizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
 std::string read_text(const fs::path& path)
 {
@@ -83,6 +85,10 @@ fs::path icon_file(int size)
     auto folder = std::to_string(size) + "x" + std::to_string(size);
     return prefix / "share/icons/hicolor" / folder / "apps" / (app_id + ".png");
 }
+fs::path scalable_icon_file()
+{
+    return prefix / "share/icons/hicolor/scalable/apps" / (app_id + ".svg");
+}
 
 TEST(InstalledTree, holds_the_program_its_desktop_files_and_documents_and_nothing_else)
 {
@@ -96,6 +102,7 @@ TEST(InstalledTree, holds_the_program_its_desktop_files_and_documents_and_nothin
     };
     for (int size : icon_sizes)
         expected.insert(icon_file(size).lexically_relative(prefix).generic_string());
+    expected.insert(scalable_icon_file().lexically_relative(prefix).generic_string());
     ASSERT_TRUE(fs::is_directory(prefix)) << prefix << " was not staged";
     std::set<std::string> installed;
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
@@ -163,12 +170,123 @@ TEST_P(InstalledIcon, shows_its_picture_pixel_for_pixel)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIcon,
     testing::Values(IconCase { "small_16px", 16, 16 }, IconCase { "small_drawn_at_22px", 22, 22 },
-                    IconCase { "small_drawn_at_24px", 24, 24 }, IconCase { "large_32px", 32, 32 },
-                    IconCase { "large_drawn_at_48px", 48, 48 },
-                    IconCase { "large_doubled_to_64px", 64, 32 },
-                    IconCase { "large_enlarged_to_128px", 128, 32 }),
+                    IconCase { "small_drawn_at_24px", 24, 24 }, IconCase { "large_32px", 32, 32 }),
     tappaloo::testing_support::row_name);
 // clang-format on
+
+// The large sizes are made from the scalable picture, which draws the 32 px design on a tile.
+class ScalableIcon : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        size = GetParam();
+        image = QImage(QString::fromStdString(icon_file(size).string()));
+        ASSERT_FALSE(image.isNull()) << icon_file(size);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // How many opaque pixels of the kind lie in the box from (x0, y0) to (x1, y1), in units of the
+    // picture's 32-unit grid, ends excluded.
+    template<class Kind>
+    int count(Kind kind, double x0, double y0, double x1, double y1) const
+    {
+        auto px = [this](double units) { return static_cast<int>(units * size / 32.0); };
+        int n = 0;
+        for (int y = px(y0); y < px(y1); ++y) {
+            for (int x = px(x0); x < px(x1); ++x) {
+                QRgb c = image.pixel(x, y);
+                n += qAlpha(c) > 200 && kind(qRed(c), qGreen(c), qBlue(c));
+            }
+        }
+        return n;
+    }
+    // An area in square units of the grid, as pixels.
+    int area(double units) const { return static_cast<int>(units * size * size / (32.0 * 32.0)); }
+
+    int size = 0;
+    QImage image;
+};
+
+bool dark(int r, int g, int b)
+{
+    return std::max({ r, g, b }) < 80;
+}
+bool blue(int r, int g, int b)
+{
+    return b > 180 && r < 100 && g < 130;
+}
+bool red(int r, int g, int b)
+{
+    return r > 180 && g < 120 && b < 120;
+}
+bool yellow(int r, int g, int b)
+{
+    return r > 200 && g > 200 && b < 150;
+}
+
+TEST_P(ScalableIcon, shows_click_the_arrow_and_both_bursts)
+{
+    // The word Click in black across the top, with no colour of the pictures beneath it.
+    EXPECT_GT(count(dark, 2, 2, 10, 11), area(10)) << "the C";
+    EXPECT_GT(count(dark, 22, 2, 30, 11), area(10)) << "the k";
+    EXPECT_EQ(count(blue, 0, 0, 32, 9) + count(red, 0, 0, 32, 9) + count(yellow, 0, 0, 32, 9), 0);
+    // A thick blue arrow from the upper right down to the lower left.
+    EXPECT_GT(count(blue, 16, 10, 26, 16), area(10)) << "the shaft";
+    EXPECT_GT(count(blue, 9, 13, 16, 21), area(20)) << "the head";
+    EXPECT_EQ(count(blue, 21, 20, 32, 32), 0);
+    // The red burst at the lower left, the yellow one at the lower right.
+    EXPECT_GT(count(red, 2, 18, 14, 30), area(12));
+    EXPECT_EQ(count(red, 16, 0, 32, 32), 0);
+    EXPECT_GT(count(yellow, 18, 18, 30, 30), area(12));
+    EXPECT_EQ(count(yellow, 0, 0, 16, 32), 0);
+}
+
+// What a panel meets first, from each side inwards at a quarter, half and three quarters of the
+// way along: within an eighth of the size from the picture's edge, something dark (which a light
+// panel sets off) and something light (which a dark panel sets off).
+TEST_P(ScalableIcon, has_an_edge_that_reads_on_a_light_and_a_dark_panel)
+{
+    auto lightness = [](QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; };
+    for (int side = 0; side < 4; ++side) {
+        for (int at : { size / 4, size / 2, 3 * size / 4 }) {
+            SCOPED_TRACE("side " + std::to_string(side) + " at " + std::to_string(at));
+            auto pixel = [&](int depth) {
+                switch (side) {
+                case 0: return image.pixel(depth, at);            // from the left
+                case 1: return image.pixel(size - 1 - depth, at); // from the right
+                case 2: return image.pixel(at, depth);            // from the top
+                default: return image.pixel(at, size - 1 - depth);
+                }
+            };
+            int first = 0;
+            while (first < size && qAlpha(pixel(first)) < 128)
+                ++first;
+            ASSERT_LT(first, size / 8) << "the picture does not reach the panel";
+            int darkest = 255;
+            int lightest = 0;
+            for (int depth = first; depth < first + size / 8; ++depth) {
+                if (qAlpha(pixel(depth)) < 200)
+                    continue;
+                darkest = std::min(darkest, lightness(pixel(depth)));
+                lightest = std::max(lightest, lightness(pixel(depth)));
+            }
+            EXPECT_LT(darkest, 100) << "nothing dark for a light panel";
+            EXPECT_GT(lightest, 200) << "nothing light for a dark panel";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScalableIcon, testing::Values(48, 64, 128, 256),
+                         [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+TEST(ScalableIconFile, is_the_scalable_picture_of_the_source)
+{
+    auto installed = read_text(scalable_icon_file());
+    EXPECT_FALSE(installed.empty()) << scalable_icon_file();
+    EXPECT_EQ(installed, read_text(fs::path(TAPPALOO_SOURCE_DIR) / "resources/icon/tappaloo.svg"));
+    EXPECT_NE(installed.find("<svg"), std::string::npos);
+}
 
 TEST(DesktopEntry, starts_the_installed_program_with_its_icon_in_the_game_menu)
 {
@@ -182,6 +300,7 @@ TEST(DesktopEntry, starts_the_installed_program_with_its_icon_in_the_game_menu)
     EXPECT_EQ(keys["Icon"], app_id);
     for (int size : icon_sizes)
         EXPECT_TRUE(fs::exists(icon_file(size))) << size << " px";
+    EXPECT_TRUE(fs::exists(scalable_icon_file()));
     EXPECT_TRUE(keys["Categories"].starts_with("Game;")) << keys["Categories"];
 }
 

@@ -81,11 +81,11 @@ TEST_P(IconImages, has_its_size_sixteen_colours_at_most_and_a_transparent_backgr
     EXPECT_EQ(picture.at(size - 1, 0), transparent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IconImages, testing::Values(16, 22, 24, 32, 48),
+INSTANTIATE_TEST_SUITE_P(Sizes, IconImages, testing::Values(16, 22, 24, 32),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
 
-// The large pictures, 32 px and the 48 px one drawn after it: boxes and counts are those of
-// 32 px, scaled to the size.
+// The large picture, 32 px (the sizes above it are made from the scalable picture and checked
+// where they are installed): boxes and counts are those of 32 px, scaled to the size.
 class LargeIcon : public testing::TestWithParam<int> {};
 
 TEST_P(LargeIcon, shows_click_the_arrow_and_both_bursts)
@@ -109,7 +109,7 @@ TEST_P(LargeIcon, shows_click_the_arrow_and_both_bursts)
     EXPECT_EQ(icon.count(yellow, 0, 0, at(16), size), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LargeIcon, testing::Values(32, 48),
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeIcon, testing::Values(32),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
 
 // The small pictures, 16 px and the 22 and 24 px ones drawn after it: a burst whose green
