@@ -132,7 +132,7 @@ record_kept() {
   count=$(spoken | tail -n +"$((from + 1))" | grep -Ec -- "$pattern")
   printf '%-20s %-40s | said %s time(s), still on screen after the Space\n' "record once" "$pattern" "$count" | tee -a "$table"
   [ "$count" = 1 ] || failures=$((failures + 1))
-  sleep 0.5
+  e2e_box_keys_count
   xdotool key Return
   e2e_wait_gone "$box" 5 || { echo "record box: Return did not close it after 500 ms" | tee -a "$table"; failures=$((failures + 1)); }
 }

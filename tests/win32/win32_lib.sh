@@ -113,8 +113,11 @@ w32_box_text() {
   w32_text "$W32_WORK/box.txt" '^control .*class=Static .*text="[^"]'
 }
 
-# w32_answer_box: closes the message box that is up with a real Return key.
+# w32_answer_box: closes the message box that is up with a real Return key, once the box takes
+# it: Space and Enter count only 500 ms after a box opened, and it has been up at least since
+# it was seen.
 w32_answer_box() {
+  sleep 0.6
   w32_keys Return
   w32_wait_gone "$W32_BOX_TITLE"
 }
