@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include <vector>
@@ -534,9 +535,15 @@ private:
     mutable std::vector<QAccessible::Id> m_tab_ids;
 };
 
-// A small window is described by the texts of its labels that name nothing, in their order: a
-// reader reads a dialog's description when it opens where no label of it reads as a sentence of
-// words between blanks, which a Japanese sentence never does.
+// A small window is described by the texts of its labels that name nothing, in their order. A
+// reader reads a dialog's labels of three words or more itself when it opens, and its
+// description after them; a Japanese sentence has no blanks between its words and is read only
+// in the description, and a label the reader reads itself is left out of it.
+bool read_as_words(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size() >= 3;
+}
+
 class DialogInterface final : public ContainerInterface {
 public:
     explicit DialogInterface(FormWindow* window)
@@ -553,8 +560,11 @@ public:
         // for a label.
         for (QWidget* child : widget()->findChildren<QWidget*>()) {
             auto* label = dynamic_cast<LabelWidget*>(child);
-            if (label && label->labelled().isEmpty() && label->isVisibleTo(widget()) && !label->text().isEmpty())
-                texts << QString(label->text()).replace(QChar::LineSeparator, QLatin1Char(' '));
+            if (!label || !label->labelled().isEmpty() || !label->isVisibleTo(widget()) || label->text().isEmpty())
+                continue;
+            QString text = QString(label->text()).replace(QChar::LineSeparator, QLatin1Char(' '));
+            if (!read_as_words(text))
+                texts << text;
         }
         return texts.join(QLatin1Char(' '));
     }

@@ -184,7 +184,8 @@ xdotool key space
 record_kept "あなたの記録は [0-9]+回 です。"
 # The version window: its caption and texts read when it opens.
 tab_to "^バージョン情報 push button"
-step "version window"      "^バージョン情報 dialog Tappaloo"                 space
+step "version window"      "^バージョン情報 dialog Tappaloo Version 1\.10\.$"  space
+step "version texts"       "^© Tappaloo by Tappaloo .*Mail Address: tappaloo@example\.org"
 xdotool key space
 
 echo "e2e: what Orca said in all (the record lines and any percentage):"
