@@ -22,6 +22,9 @@ stop_all() {
   pids=()
 }
 trap 'stop_all; rm -rf "$work"' EXIT
+# openbox keeps its log in the home: one of the run's own.
+export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
 
 start_display() { # [openbox]
   local fifo="$work/displayfd" display=""

@@ -72,10 +72,25 @@ e2e_stop_all() {
 }
 trap e2e_stop_all EXIT
 
-# e2e_start_display [WIDTHxHEIGHT]: Xvfb picks a free display itself (-displayfd).
+# e2e_use_own_home: a home of the run's own in E2E_WORK, for the desktop programs that keep
+# logs, caches and settings in the home (openbox, the AT-SPI bus, dconf, fontconfig), and for
+# the services a private session bus starts (TAPPALOO_E2E_SESSION_BUS) from now on.
+e2e_use_own_home() {
+  export HOME="$E2E_WORK/home" XDG_CONFIG_HOME="$E2E_WORK/home/.config" \
+    XDG_CACHE_HOME="$E2E_WORK/home/.cache" XDG_DATA_HOME="$E2E_WORK/home/.local/share"
+  mkdir -p "$HOME"
+  if [ -n "${TAPPALOO_E2E_SESSION_BUS:-}" ]; then
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME ||
+      e2e_fail "the session bus did not take the test's home"
+  fi
+}
+
+# e2e_start_display [WIDTHxHEIGHT]: Xvfb picks a free display itself (-displayfd); the programs
+# started from here on live in the test's own home (e2e_use_own_home).
 e2e_start_display() {
   local size=${1:-1280x1024} fifo="$E2E_WORK/displayfd" display=""
   e2e_need Xvfb xdotool xwininfo xprop import convert compare
+  e2e_use_own_home
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)

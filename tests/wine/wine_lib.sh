@@ -31,8 +31,19 @@ wine_base_env() {
   export WINEPREFIX
   WINEPREFIX="$(realpath -m "$1")/prefix"
   export WINEARCH=win64
+  # A home of its own beside the prefix: the prefix's Desktop and Documents folders link into
+  # the home, and fontconfig keeps its cache there. X still finds the caller's credentials.
+  if [ "${HOME:-}" != "$(realpath -m "$1")/home" ]; then
+    export XAUTHORITY=${XAUTHORITY:-${HOME:-}/.Xauthority}
+    export HOME
+    HOME="$(realpath -m "$1")/home"
+    mkdir -p "$HOME"
+  fi
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No Mono or Gecko, and no menu builder: it would write entries for the Start menu into the
+  # caller's desktop menu (~/.local/share/applications).
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Wine turns the command line and file names into UTF-16 with the locale's character set.
   export LC_ALL=C.UTF-8
   unset WAYLAND_DISPLAY
