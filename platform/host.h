@@ -4,41 +4,28 @@
 // their back end what changed. Only the controls (Form and Timer) call it; the game sees the
 // narrow Runtime of runtime.h, which gives no way to reach a Host.
 //
-// A back end plugs in by implementing, in one class derived from both Runtime and Host:
+// What a back end must do on each of these calls is the same for every back end, and written
+// once in RuntimeBase (runtime_base.h), over the rules of modality (modality.h) and the tick
+// schedule (tick_schedule.h):
 //
-//   Runtime (what the game calls)
-//     message_box(text, style)  a modal box with one OK button and the application title;
-//                               returns when it is closed; timers go on meanwhile.
-//     show_modal(form)          loads the form if needed, shows it modally over the top
-//                               window and returns once it is unloaded; timers go on.
-//     host()                    returns itself as the Host of its forms (private; only Form
-//                               asks).
-//   Host (what the controls call)
 //     form_loaded(form)         the form has run Form_Load: draw it, and start its running
-//                               timers (TickSchedule::start_form).
-//     form_unloaded(form)       stop the form's timers (TickSchedule::stop_form), stop drawing
-//                               it and finish a modal display of it; the start-up window's
-//                               unload ends the program and every timer.
-//     form_destroyed(form)      the object is going away, loaded or not: drop what was drawn
-//                               of it and never touch it again.
+//                               timers; nothing after the end of the program.
+//     form_unloaded(form)       stop the form's timers, stop drawing it and finish a modal
+//                               display of it; the start-up window's unload ends the program
+//                               and every timer.
+//     form_destroyed(form)      the object is going away, loaded or not: its timers stop, what
+//                               was drawn of it goes, and it is never touched again.
 //     timer_changed(timer)      a new interval (never the same one again): 0 or an unloaded
-//                               form stops it (TickSchedule::stop), any other value restarts
-//                               the wait from now (TickSchedule::start).
-//     timer_destroyed(timer)    forget the timer (TickSchedule::stop).
+//                               form stops it, any other value restarts the wait from now;
+//                               after the end of the program nothing starts again.
+//     timer_destroyed(timer)    forget the timer.
 //     window_metrics(style)     the frame around a client area and the smallest outer size,
 //                               in pixels: classic_window_metrics() until the back end knows
-//                               the real ones.
-//   and, around them:
-//     the rules of modality of modality.h: derive from Modality, implement its hooks (make a
-//     window, present it, run and wake a nested loop, drop a window, leave every loop), and
-//     call its open_window, close_window, forget_form and show_modal_loop from form_loaded,
-//     form_unloaded, form_destroyed and show_modal;
-//     one TickSchedule fed with the back end's clock: wake up when next_due() falls due and
-//     call deliver(now) then; re-arm the wake-up after every change of the schedule;
-//     a renderer that observes each loaded form (Form::add_observer) and keeps its drawing in
-//     step with the controls' properties, and turns the player's input into the controls'
-//     own actions (CommandButton::click, ComboBox::choose, TabControl::set_current, ...) only
-//     for a control that is shown, enabled and not blocked by a modal window or a box.
+//                               the real ones (the back end's own).
+//
+// A back end derives from RuntimeBase and implements its hooks (listed there), and has a
+// renderer (renderer.h) that draws each loaded form and turns the player's input into the
+// controls' own actions.
 
 #include "platform/form.h"
 

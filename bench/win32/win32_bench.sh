@@ -6,7 +6,7 @@
 #
 #   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
 #
-# WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, expected_windows,
+# WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, window_facts,
 # empty_win32_window, label_win32_window, controls_win32_window, timer_window); HOST_BENCH_BUILD
 # the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
@@ -23,7 +23,7 @@ source "$here/../../tests/win32/win32_lib.sh"
 
 app=$windows_build/app/tappaloo.exe
 driver=$windows_build/tests/win32/ui_driver.exe
-expected=$windows_build/tests/win32/expected_windows.exe
+facts=$windows_build/tests/win32/window_facts.exe
 empty=$windows_build/bench/win32/empty_win32_window.exe
 label_window=$windows_build/bench/win32/label_win32_window.exe
 controls_window=$windows_build/bench/win32/controls_win32_window.exe
@@ -31,7 +31,7 @@ timer=$windows_build/bench/win32/timer_window.exe
 clicker=$host_build/tests/e2e/xtest_click
 probe=$host_build/bench/startup_probe
 [ -f "$app" ] || app=$(find "$windows_build" -name tappaloo.exe -print -quit)
-for f in "$app" "$driver" "$expected" "$empty" "$label_window" "$controls_window" "$timer" "$clicker" "$probe"; do
+for f in "$app" "$driver" "$facts" "$empty" "$label_window" "$controls_window" "$timer" "$clicker" "$probe"; do
   [ -e "$f" ] || { echo "win32_bench: $f is missing" >&2; exit 1; }
 done
 wine_dir=$windows_build/wine-bench
@@ -53,7 +53,7 @@ bench_done() {
 }
 trap bench_done EXIT
 mkdir -p "$work"
-w32_begin "$app" "$driver" "$expected" "$wine_dir" "$work"
+w32_begin "$app" "$driver" "$facts" "$wine_dir" "$work"
 trap bench_done EXIT
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -63,42 +63,32 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$app" | awk '/DLL Name:/ { print tolower($
 foreign=$(grep -v -E '^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|oleacc|uxtheme|dwmapi|shcore|imm32|winmm|version|msvcrt|ucrtbase|ntdll|rpcrt4|bcrypt|ws2_32|msimg32|api-ms-win-[a-z0-9-]+)\.dll$' <<<"$dlls" || true)
 printf 'w32size\t%s\t%s\t%s\n' "$(stat -c %s "$app")" "$(echo $dlls | tr ' ' ',')" "$(echo $foreign | tr ' ' ',')"
 
-file="$work/definitions.txt"
-w32_expect "$file" tab:1
-
 # screen_point CAPTION X Y: the screen position of client pixel X, Y.
 screen_point() {
-  local ox oy
-  read -r ox oy < <(w32_origin "$1")
-  echo $((ox + $2)) $((oy + $3))
+  w32_frame "$1"
+  echo $((W32_CX + $2)) $((W32_CY + $3))
 }
 control_point() {
   local x y
-  read -r x y < <(w32_point "$file" "$1")
-  screen_point "$W32_MAIN_TITLE" "$x" "$y"
+  read -r x y <<<"${FACTS[frm_Main.$1]}"
+  screen_point "${FACTS[main_caption]}" "$x" "$y"
 }
-# bars_total READ NAMES...: a digit-bar row's total from the real bars at the defined places,
-# lowest place first, ten to a place.
+# bar_value NAME: the value of the real bar of the main window at the control's place.
 bar_value() {
   local x y
-  read -r x y < <(awk -v name="$2" '$1 == "control" && index($0, " name=" name " ") {
-      for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } printf "%d %d\n", v["x"] / 15, v["y"] / 15; exit }' "$file")
-  awk -v x="$x" -v y="$y" '$1 == "control" && /class=msctls_progress32/ {
-      for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-      if (v["x"] - x <= 1 && x - v["x"] <= 1 && v["y"] - y <= 1 && y - v["y"] <= 1) { print v["value"]; exit } }' "$1"
+  read -r x y <<<"${FACTS[frm_Main.$1]}"
+  w32_driver bar "${FACTS[main_caption]}" "$x" "$y" || echo 0
 }
 start_game() {
   w32_start
-  w32_wait "$W32_MAIN_TITLE"
   sleep 0.5
 }
 quit_game() {
-  w32_click "$file" cmb_Close
+  w32_click frm_Main.cmb_Close
   w32_wait_exit 15 || { kill "$W32_PID"; W32_PID=""; }
 }
 reference_label() {
-  w32_read "Timer window" "$work/ref.txt"
-  w32_text "$work/ref.txt" 'class=Static'
+  w32_driver text "Timer window"
 }
 start_reference() {
   wine "$timer" "$@" >/dev/null 2>&1 &
@@ -114,22 +104,21 @@ stop_reference() {
 
 say "10000 XTest clicks (the time attack's largest target, then a plain button)"
 start_game
-w32_do "$file" choose:Combo6:17
-w32_do "$file" click:Command7
+w32_choose frm_Main.Combo6 17
+w32_click frm_Main.Command7
 w32_settle
 read -r x y < <(control_point Command6)
 started=$(now_ms)
 sent=$("$clicker" "$x" "$y" 10000)
-if w32_driver wait "$W32_BOX_TITLE" 60 2>/dev/null; then
+if w32_driver wait "${FACTS[box_caption]}" 60 2>/dev/null; then
   to_counted=$(($(now_ms) - started))
   counted=10000
   w32_answer_box
 else
   to_counted=-1
-  w32_read "$W32_MAIN_TITLE" "$work/clicks.txt"
   counted=0
   for bar in pgb_Mil2 pgb_Sen2 pgb_Hand2 pgb_Ten2 pgb_One2; do
-    counted=$((counted * 10 + $(bar_value "$work/clicks.txt" "$bar")))
+    counted=$((counted * 10 + $(bar_value "$bar")))
   done
 fi
 ms=$(awk '{ print $4 }' <<<"$sent")
@@ -159,17 +148,16 @@ due() { awk -v ms="$1" -v interval="$2" 'BEGIN { printf "%d", ms / interval }'; 
 # The stopwatch idle: a click starts it, a click on STOP after STOPWATCH_SECONDS ends it; the
 # ticks are read from its bars (ten to a stopwatch second, the ticks' own bar below them).
 stopwatch_ticks() {
-  w32_read "$W32_MAIN_TITLE" "$work/stopwatch.txt"
   local ticks seconds
-  ticks=$(bar_value "$work/stopwatch.txt" pgb_None2)
-  seconds=$(($(bar_value "$work/stopwatch.txt" pgb_None) + $(bar_value "$work/stopwatch.txt" pgb_Sec) + 60 * $(bar_value "$work/stopwatch.txt" pgb_Min)))
+  ticks=$(bar_value pgb_None2)
+  seconds=$(($(bar_value pgb_None) + $(bar_value pgb_Sec) + 60 * $(bar_value pgb_Min)))
   echo $((10 * seconds + ticks))
 }
 
 say "ticks: the stopwatch idle, ${stopwatch_seconds} s, then SetTimer(60) the same way"
 start_game
-w32_do "$file" choose:Combo6:17
-w32_do "$file" click:Command7
+w32_choose frm_Main.Combo6 17
+w32_click frm_Main.Command7
 w32_settle
 read -r x y < <(control_point Command6)
 read -r sx sy < <(control_point Command4)
@@ -196,8 +184,8 @@ printf 'w32ticks\tstopwatch (60 ms), idle, %s s\t%s\t%s\t%s\t%s\t0\t0\n' "$stopw
 
 say "ticks: the stopwatch under 1000 clicks/s (10000 clicks, the largest target: 10 s)"
 start_game
-w32_do "$file" choose:Combo6:17
-w32_do "$file" click:Command7
+w32_choose frm_Main.Combo6 17
+w32_click frm_Main.Command7
 w32_settle
 read -r x y < <(control_point Command6)
 t0=$(now_ms)
@@ -205,7 +193,7 @@ t0=$(now_ms)
 t_sent=$(now_ms)
 # The record comes with the 10000th click: every click counted.
 load_counted=0
-w32_driver wait "$W32_BOX_TITLE" 60 >/dev/null 2>&1 && load_counted=10000
+w32_driver wait "${FACTS[box_caption]}" 60 >/dev/null 2>&1 && load_counted=10000
 game_ticks=$(stopwatch_ticks)
 # A tick goes after the clicks made before it, however long they were queued: the run lasts
 # from the first click to the last one made (the clicker's last, at 9.999 s), even where the
@@ -231,9 +219,9 @@ printf 'w32ticks\tstopwatch (60 ms), 1000 clicks/s, 10 s\t%s\t%s\t%s\t%s\t%s\t10
 gauge() {
   local load=$1 label counted
   start_game
-  w32_do "$file" tab:1
-  w32_do "$file" type:Combo3:10
-  w32_do "$file" click:cmb_Setting2
+  w32_tab 1
+  w32_type frm_Main.Combo3 10
+  w32_click frm_Main.cmb_Setting2
   w32_settle
   read -r x y < <(control_point cmb_Start2)
   if [ "$load" = idle ]; then
@@ -244,12 +232,11 @@ gauge() {
     "$clicker" "$x" "$y" 7000 1 1000 >/dev/null &
     clicker_pid=$!
   fi
-  w32_driver wait "$W32_BOX_TITLE" 60 >/dev/null 2>&1
+  w32_driver wait "${FACTS[box_caption]}" 60 >/dev/null 2>&1
   t1=$(now_ms)
   [ "$load" = idle ] || wait "$clicker_pid"
-  w32_read "$W32_MAIN_TITLE" "$work/gauge.txt"
   counted=0
-  for bar in pgb_Hand pgb_Ten pgb_One; do counted=$((counted * 10 + $(bar_value "$work/gauge.txt" "$bar"))); done
+  for bar in pgb_Hand pgb_Ten pgb_One; do counted=$((counted * 10 + $(bar_value "$bar"))); done
   # The gauge's ticks keep time from the first click: the 600th falls due 6 s after it, even
   # when the record comes later because clicks made before then were still queued. The clicks
   # made in time are the ones the clicker had sent by then.

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_runtime.h"
 
 #include "platform/assert.h"
+#include "platform/can_use.h"
 
 #include <algorithm>
 
@@ -36,22 +37,22 @@ void HeadlessRuntime::advance(std::int64_t ms)
     // A nested advance (a box held open inside a handler) may move the clock past the target:
     // ticks due by now are overdue either way. The clock reads each tick's due time while its
     // handler runs.
-    while (auto due = m_ticks.next_due()) {
+    while (auto due = ticks().next_due()) {
         if (ms_at(*due) > std::max(target, m_now))
             break;
         m_now = std::max(m_now, ms_at(*due));
-        m_ticks.deliver(at(m_now));
+        ticks().deliver(at(m_now));
     }
     m_now = std::max(m_now, target);
 }
 
 std::int64_t HeadlessRuntime::next_tick(const Timer& timer) const
 {
-    auto due = m_ticks.due(timer);
+    auto due = ticks().due(timer);
     return due ? ms_at(*due) : -1;
 }
 
-bool HeadlessRuntime::accepts_input(const Form& form) const
+bool HeadlessRuntime::window_reachable(const Form& form) const
 {
     if (ended() || m_open_messages > 0 || !form.loaded())
         return false;
@@ -60,7 +61,7 @@ bool HeadlessRuntime::accepts_input(const Form& form) const
 
 bool HeadlessRuntime::can_use(const Control& control) const
 {
-    return accepts_input(control.form()) && control.is_shown() && control.is_enabled_in_chain();
+    return platform::can_use(control, window_reachable(control.form()));
 }
 
 bool HeadlessRuntime::click(CommandButton& button)
@@ -98,7 +99,7 @@ bool HeadlessRuntime::select_tab(TabControl& tab, int index)
 
 bool HeadlessRuntime::press_key(Form& form, Key key)
 {
-    if (!accepts_input(form))
+    if (!window_reachable(form))
         return false;
     switch (key) {
     case Key::Tab:
@@ -122,7 +123,7 @@ bool HeadlessRuntime::press_key(Form& form, Key key)
 
 bool HeadlessRuntime::close_box(Form& form)
 {
-    if (!accepts_input(form))
+    if (!window_reachable(form))
         return false;
     form.unload();
     return true;
@@ -135,7 +136,7 @@ void HeadlessRuntime::set_window_metrics(BorderStyle style, WindowMetrics metric
 
 // A timer's tick opens its box whether or not a box is open already, so boxes nest. The answer
 // gets its own copy: a box opened inside it adds to the list and may move its entries.
-void HeadlessRuntime::message_box(std::string_view text, MessageStyle style)
+void HeadlessRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
     Message shown { std::string(text), style, std::string(application_title) };
     m_messages.push_back(shown);
@@ -143,11 +144,6 @@ void HeadlessRuntime::message_box(std::string_view text, MessageStyle style)
     if (on_message)
         on_message(shown);
     --m_open_messages;
-}
-
-void HeadlessRuntime::show_modal(Form& form)
-{
-    show_modal_loop(form);
 }
 
 std::unique_ptr<ScreenlessWindow> HeadlessRuntime::make_window(Form&, ScreenlessWindow*)
@@ -172,43 +168,6 @@ void HeadlessRuntime::run_modal_loop(ScreenlessWindow& window, ScreenlessWindow*
 
 // Nothing is drawn of a form here, and no handler of a window can still be running.
 void HeadlessRuntime::drop_window(std::unique_ptr<ScreenlessWindow>) {}
-
-void HeadlessRuntime::program_ended()
-{
-    // The program ends with the start-up window: every timer goes with it.
-    m_ticks.clear();
-}
-
-void HeadlessRuntime::form_loaded(Form& form)
-{
-    if (open_window(form))
-        m_ticks.start_form(form, at(m_now));
-}
-
-void HeadlessRuntime::form_unloaded(Form& form)
-{
-    m_ticks.stop_form(form);
-    close_window(form);
-}
-
-// Its timers tell of their own end.
-void HeadlessRuntime::form_destroyed(Form& form)
-{
-    forget_form(form);
-}
-
-void HeadlessRuntime::timer_changed(Timer& timer)
-{
-    if (timer.interval() == 0 || !timer.form().loaded())
-        m_ticks.stop(timer);
-    else
-        m_ticks.start(timer, at(m_now));
-}
-
-void HeadlessRuntime::timer_destroyed(Timer& timer)
-{
-    m_ticks.stop(timer);
-}
 
 WindowMetrics HeadlessRuntime::window_metrics(BorderStyle style) const
 {

@@ -3,10 +3,7 @@
 // The runtime without a display: a virtual clock, recorded message boxes and modal windows that
 // a test answers, and user actions that obey the toolkit's rules.
 
-#include "platform/host.h"
-#include "platform/modality.h"
-#include "platform/runtime.h"
-#include "platform/tick_schedule.h"
+#include "platform/runtime_base.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +34,7 @@ struct ScreenlessWindow {
     bool shown = false;
 };
 
-class HeadlessRuntime final : public Runtime, public Host, public Modality<ScreenlessWindow, std::nullptr_t> {
+class HeadlessRuntime final : public RuntimeBase<ScreenlessWindow, std::nullptr_t> {
 public:
     HeadlessRuntime();
     ~HeadlessRuntime() override;
@@ -81,21 +78,18 @@ public:
     // The frame and smallest size of each border style, in pixels.
     void set_window_metrics(BorderStyle style, WindowMetrics metrics);
 
-    // Runtime
-    void message_box(std::string_view text, MessageStyle style) override;
-    void show_modal(Form& form) override;
-
-    // Host
-    void form_loaded(Form& form) override;
-    void form_unloaded(Form& form) override;
-    void form_destroyed(Form& form) override;
-    void timer_changed(Timer& timer) override;
-    void timer_destroyed(Timer& timer) override;
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    Host& host() override { return *this; }
-    bool accepts_input(const Form& form) const;
+    // Whether the player can reach the form's window: loaded, no message box open, and no modal
+    // window of another above it.
+    bool window_reachable(const Form& form) const;
+
+    // RuntimeBase: the test reads the clock and moves it; advance() delivers the ticks.
+    TimePoint tick_time() const override { return at(m_now); }
+    void arm_wake_up() override {}
+    void show_message_box(std::string_view text, MessageStyle style) override;
+    void leave_loops() override {}
 
     // Modality
     std::unique_ptr<ScreenlessWindow> make_window(Form& form, ScreenlessWindow* owner) override;
@@ -104,14 +98,12 @@ private:
     void run_modal_loop(ScreenlessWindow& window, ScreenlessWindow* owner, ModalLoop& modal) override;
     void finish_modal_loop(ModalLoop&) override {}
     void drop_window(std::unique_ptr<ScreenlessWindow> window) override;
-    void program_ended() override;
 
     // The virtual clock's reading as the schedule's time, and back.
     static TickSchedule::TimePoint at(std::int64_t ms);
     static std::int64_t ms_at(TickSchedule::TimePoint time);
 
     std::int64_t m_now = 0;
-    TickSchedule m_ticks;
     std::vector<Message> m_messages;
     int m_open_messages = 0;
     std::map<BorderStyle, WindowMetrics> m_metrics;

@@ -43,11 +43,6 @@ void FontConfigurationReader::wait()
         m_reader.join();
 }
 
-Font window_font()
-{
-    return Font { std::string(texts::ms_pgothic), 9, true, false };
-}
-
 void install_font_substitutes()
 {
     QFont::insertSubstitutions(to_qstring(texts::ms_pgothic), stand_ins());

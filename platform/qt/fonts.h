@@ -3,7 +3,7 @@
 // Fonts: the window font, the stand-ins for the faces the windows ask for, and the line
 // metrics that labels are laid out with.
 
-#include "platform/geometry.h"
+#include "platform/fonts.h"
 
 #include <QFont>
 
@@ -28,9 +28,6 @@ public:
 private:
     std::thread m_reader;
 };
-
-// The window font: "ＭＳ Ｐゴシック" 9 pt, which the windows were laid out for.
-Font window_font();
 
 // Registers the stand-ins: where a face the windows name is missing, IPAPGothic (metric
 // compatible) and then Noto Sans CJK JP take its place.

@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include "platform/can_use.h"
 #include "platform/label_room.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
@@ -39,13 +40,6 @@ Qt::Alignment to_qt(Alignment alignment)
 QColor to_qt(Rgb colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
-}
-
-int to_bar_units(float value)
-{
-    double clamped = std::clamp(static_cast<double>(value), 0.0,
-                                static_cast<double>(std::numeric_limits<int>::max()));
-    return static_cast<int>(std::lround(clamped));
 }
 
 // The pictures at their sizes, and the large one enlarged pixel for pixel to two and four times
@@ -187,7 +181,7 @@ void FormWindow::create(Control& control)
         tabs->set_row_height(to_pixels(TabControl::tab_row_height));
         auto* tab_control = static_cast<TabControl*>(&control);
         tabs->on_choose = [this, tab_control](int index) {
-            if (m_form && accepts_input(*tab_control))
+            if (m_form && settled_can_use(*tab_control))
                 tab_control->set_current(index);
         };
         widget = tabs;
@@ -200,7 +194,7 @@ void FormWindow::create(Control& control)
         auto* button = new ButtonWidget(parent);
         auto* command = static_cast<CommandButton*>(&control);
         connect(button, &QPushButton::clicked, this, [this, command] {
-            if (m_form && accepts_input(*command))
+            if (m_form && settled_can_use(*command))
                 command->click();
         });
         button->on_release_settled = [this] {
@@ -227,7 +221,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::editTextChanged, this, [this, box](const QString& text) {
                 if (!m_form || m_syncing)
                     return;
-                if (accepts_input(*box))
+                if (settled_can_use(*box))
                     box->set_text(text.toStdString());
                 else
                     apply_text(*box);
@@ -236,7 +230,7 @@ void FormWindow::create(Control& control)
             connect(combo, &QComboBox::currentIndexChanged, this, [this, box](int index) {
                 if (!m_form || m_syncing)
                     return;
-                if (accepts_input(*box))
+                if (settled_can_use(*box))
                     box->choose(index);
                 else
                     apply_text(*box);
@@ -268,35 +262,6 @@ void FormWindow::create(Control& control)
         widget->setFocusPolicy(Qt::NoFocus);
     m_widgets[&control] = widget;
     m_controls.insert(widget, &control);
-}
-
-bool FormWindow::takes_input(const Control& control) const
-{
-    if (!control.is_shown() || !control.is_enabled_in_chain())
-        return false;
-    // A modal window or message box of another blocks this one, for every route.
-    QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == this;
-}
-
-bool FormWindow::accepts_input(const Control& control)
-{
-    settle_input();
-    return m_form && takes_input(control);
-}
-
-bool FormWindow::input_waiting() const
-{
-    return std::any_of(m_buttons.begin(), m_buttons.end(), [](const ButtonWidget* button) {
-        return button->release_waiting();
-    });
-}
-
-void FormWindow::settle_input()
-{
-    // A click may unload the form and detach the window: each button is asked while it is ours.
-    for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->settle_release();
 }
 
 void FormWindow::apply_window_style()
@@ -346,59 +311,11 @@ QMargins FormWindow::frame_margins() const
     return window ? window->frameMargins() : QMargins();
 }
 
-void FormWindow::focus_moved(QWidget* widget)
-{
-    if (!m_form)
-        return;
-    Control* moved_to = control(widget);
-    if (moved_to && moved_to != m_form && moved_to->takes_focus())
-        m_form->set_focus(*moved_to);
-}
-
-void FormWindow::closeEvent(QCloseEvent* event)
-{
-    // The close box unloads the form; its holder releases the controls, never the window.
-    event->ignore();
-    if (m_form)
-        m_form->unload();
-}
-
-void FormWindow::keyPressEvent(QKeyEvent* event)
-{
-    // No window has a cancel button: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool FormWindow::focusNextPrevChild(bool next)
-{
-    if (!m_form || m_form->focus_order().empty())
-        return QWidget::focusNextPrevChild(next);
-    // The form's focus order decides, for Tab as for a focused control that is disabled or
-    // hidden; false when nothing else can take the focus.
-    Control* before = m_form->focused();
-    m_form->focus_next(!next);
-    return m_form->focused() != before;
-}
-
 void FormWindow::control_changed(Control& control, Property property)
 {
     if (!m_form)
         return;
-    switch (property) {
-    case Property::Caption: apply_caption(control); break;
-    case Property::Enabled: apply_enabled(control); break;
-    case Property::Visible: apply_shown(control); break;
-    case Property::Geometry: apply_geometry(control); break;
-    case Property::Value: apply_value(control); break;
-    case Property::Text: apply_text(control); break;
-    case Property::CurrentTab: apply_tabs(control); break;
-    case Property::Focus: apply_focus(); break;
-    case Property::Interval: break; // the runtime schedules timers
-    }
+    apply(control, property);
 }
 
 void FormWindow::apply_all(Control& control)
@@ -494,54 +411,7 @@ QRect FormWindow::place_in_parent(const Control& control) const
 
 namespace {
 
-// The inside of a frame's border lines, in the frame's coordinates.
-QRect inside_border(const QGroupBox& frame)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(&frame);
-    option.text = frame.title();
-    option.lineWidth = 1;
-    option.midLineWidth = 0;
-    option.subControls = QStyle::SC_GroupBoxFrame;
-    int line = 2 * option.lineWidth + option.midLineWidth;
-    QRect border = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame);
-    return border.adjusted(line, line, -line, -line);
-}
-
-PixelBox to_box(const QRect& rect)
-{
-    return { rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1 };
-}
-
-QRect to_rect(const PixelBox& box)
-{
-    return { QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1) };
-}
-
 } // namespace
-
-// The places of the definition: the controls drawn later may not be placed yet.
-QRect FormWindow::room_beside(const Control& control, const QRect& place) const
-{
-    std::optional<PixelBox> inside;
-    if (auto* frame = dynamic_cast<QGroupBox*>(parent_widget(control)))
-        inside = to_box(inside_border(*frame));
-    auto place_of = [this](const Control& other) {
-        return widget(other) ? std::optional(to_box(place_in_parent(other))) : std::nullopt;
-    };
-    return to_rect(label_room(static_cast<const Label&>(control), to_box(place), inside, place_of));
-}
-
-QRegion FormWindow::covered_by_windowed(const Control& control, const QRect& place) const
-{
-    QRegion covered;
-    auto place_of = [this](const Control& other) {
-        return widget(other) ? std::optional(to_box(place_in_parent(other))) : std::nullopt;
-    };
-    for_each_window_over(static_cast<const Label&>(control), to_box(place), place_of,
-                         [&](const PixelBox& over) { covered += to_rect(over); });
-    return covered;
-}
 
 void FormWindow::apply_caption(Control& control)
 {
@@ -608,55 +478,6 @@ void FormWindow::apply_to_inner_widgets(Control& container, Property property)
         default: break;
         }
     }
-}
-
-void FormWindow::apply_value(Control& control)
-{
-    auto* bar = dynamic_cast<BarWidget*>(widget(control));
-    if (!bar)
-        return;
-    auto& definition = static_cast<ProgressBar&>(control);
-    bar->show_value(std::max(to_bar_units(definition.max()), 1), to_bar_units(definition.value()));
-}
-
-void FormWindow::apply_text(Control& control)
-{
-    auto* combo = dynamic_cast<QComboBox*>(widget(control));
-    if (!combo)
-        return;
-    auto& definition = static_cast<ComboBox&>(control);
-    m_syncing = true;
-    QStringList items;
-    for (const auto& item : definition.items())
-        items << to_qstring(item);
-    if (m_combo_items.value(combo) != items || combo->count() != items.size()) {
-        combo->clear();
-        combo->addItems(items);
-        m_combo_items.insert(combo, items);
-    }
-    QString text = to_qstring(definition.text());
-    if (definition.style() == ComboStyle::Editable) {
-        // Typing reaches the control first; writing the same text back would move the cursor.
-        if (combo->currentText() != text) {
-            combo->setCurrentIndex(definition.list_index());
-            combo->setEditText(text);
-        }
-    } else if (combo->currentIndex() != definition.list_index()) {
-        combo->setCurrentIndex(definition.list_index());
-    }
-    m_syncing = false;
-}
-
-void FormWindow::apply_tabs(Control& control)
-{
-    auto* tabs = dynamic_cast<TabWidget*>(widget(control));
-    if (!tabs)
-        return;
-    auto& definition = static_cast<TabControl&>(control);
-    QStringList captions;
-    for (int i = 0; i < definition.page_count(); ++i)
-        captions << to_qstring(definition.page(i).caption());
-    tabs->set_tabs(captions, definition.current());
 }
 
 void FormWindow::apply_focus()

@@ -2,10 +2,15 @@
 
 // The one generic renderer: a top-level window for any form, with a widget for every control
 // at twips ÷ 15 pixels, kept in step with the controls both ways. It knows the control kinds,
-// never a particular window.
+// never a particular window. It implements the renderer's contract (platform/renderer.h); its
+// code lies in files by concern, named as in platform/win32/: form_window.cpp (making the
+// widgets, keeping them in step), labels.cpp, buttons.cpp, combo_boxes.cpp, bars.cpp, tabs.cpp,
+// graphics.cpp (each control kind's widget and its apply_), input.cpp (what the player may do),
+// fonts.cpp and accessibility.cpp.
 
 #include "platform/form.h"
 #include "platform/qt/window_hints.h"
+#include "platform/renderer.h"
 
 #include <QHash>
 #include <QMargins>
@@ -28,7 +33,7 @@ QRect to_pixels(const Rect& rect);
 // The fixed colours that the platform decides.
 QColor system_colour(SystemColour colour);
 
-class FormWindow final : public QWidget, private ControlObserver {
+class FormWindow final : public QWidget, private Renderer {
 public:
     // Builds the widgets from the controls as they are and observes the form from then on.
     explicit FormWindow(Form& form);
@@ -50,10 +55,10 @@ public:
     QMargins frame_margins() const;
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
-    // Whether the player could change or press the control now, as with the mouse: shown,
-    // enabled with its containers, and not behind a modal window. A change that a widget passes
-    // on for a control that does not take input is refused, whatever route it came by.
-    bool takes_input(const Control& control) const;
+    // Whether the player may use the control now (can_use.h): its window is within reach when
+    // no modal window or message box of another is active. A change that a widget passes on for
+    // a control the player may not use is refused, whatever route it came by.
+    bool can_use(const Control& control) const override;
 
     // Whether a button of the window holds back a Space release until it knows whether the
     // release was the auto-repeat's: what the player did next must wait for it.
@@ -65,41 +70,50 @@ public:
     std::function<void()> on_input_settled;
 
 protected:
+    // input.cpp: the close box, and the keys the window takes before its widgets.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // form_window.cpp: the widgets' making, and keeping them in step.
     void control_changed(Control& control, Property property) override;
-    // A change that a widget passes on for control: what the player did before it is settled
-    // first, then whether the control takes it.
-    bool accepts_input(const Control& control);
-
     void create(Control& control);
     QWidget* parent_widget(const Control& control) const;
     QPoint offset_in_parent(const Control& control) const;
     void apply_window_style();
     WindowHints hints() const;
-    void apply_form_geometry();
+    void apply_form_geometry() override;
     void apply_all(Control& control);
-    void apply_geometry(Control& control);
+    void apply_geometry(Control& control) override;
     QRect place_in_parent(const Control& control) const;
-    // What the renderer tells a label of its neighbours: how far across it may reach, and where
-    // windowed controls lie over it.
-    QRect room_beside(const Control& control, const QRect& place) const;
-    QRegion covered_by_windowed(const Control& control, const QRect& place) const;
-    void apply_caption(Control& control);
-    void apply_shown(Control& control);
-    void apply_enabled(Control& control);
-    void apply_value(Control& control);
-    void apply_text(Control& control);
-    void apply_tabs(Control& control);
-    void apply_focus();
-    void apply_font(Control& control);
+    void apply_caption(Control& control) override;
+    void apply_shown(Control& control) override;
+    void apply_enabled(Control& control) override;
+    void apply_focus() override;
+    void apply_font(Control& control) override;
     // The label that names a control for a screen reader.
     void apply_naming(Control& control);
     // A change of a container drawn without a widget reaches the widgets inside it.
     void apply_to_inner_widgets(Control& container, Property property);
+
+    // labels.cpp: what the renderer tells a label of its neighbours: how far across it may
+    // reach, and where windowed controls lie over it.
+    QRect room_beside(const Control& control, const QRect& place) const;
+    QRegion covered_by_windowed(const Control& control, const QRect& place) const;
+
+    // combo_boxes.cpp
+    void apply_text(Control& control) override;
+
+    // bars.cpp
+    void apply_value(Control& control) override;
+
+    // tabs.cpp
+    void apply_tabs(Control& control) override;
+
+    // input.cpp: a change that a widget passes on for control: what the player did before it is
+    // settled first, then whether the player may use the control.
+    bool settled_can_use(const Control& control);
 
     Form* m_form;
     std::unordered_map<const Control*, QWidget*> m_widgets;

@@ -98,10 +98,8 @@ void QtRuntime::start(Form& main)
     start_program(main);
 }
 
-void QtRuntime::message_box(std::string_view text, MessageStyle style)
+void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
-    if (ended())
-        return;
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // The box is named by its title, the application's; a screen reader reads its text from the
@@ -115,11 +113,6 @@ void QtRuntime::message_box(std::string_view text, MessageStyle style)
     hold_back_closing_keys(box, m_now);
     box.exec();
     std::erase_if(m_boxes, [&](const QPointer<QMessageBox>& open) { return !open || open == &box; });
-}
-
-void QtRuntime::show_modal(Form& form)
-{
-    show_modal_loop(form);
 }
 
 void QtRuntime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
@@ -142,30 +135,8 @@ void QtRuntime::finish_modal_loop(ModalLoop& modal)
 std::unique_ptr<FormWindow> QtRuntime::make_window(Form& form, FormWindow*)
 {
     auto shown = std::make_unique<FormWindow>(form);
-    shown->on_input_settled = [this] { arm_tick_timer(); };
+    shown->on_input_settled = [this] { arm_wake_up(); };
     return shown;
-}
-
-void QtRuntime::form_loaded(Form& form)
-{
-    if (!open_window(form))
-        return;
-    m_ticks.start_form(form, now());
-    arm_tick_timer();
-}
-
-void QtRuntime::form_unloaded(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    close_window(form);
-}
-
-void QtRuntime::form_destroyed(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    forget_form(form);
 }
 
 void QtRuntime::drop_window(std::unique_ptr<FormWindow> window)
@@ -179,10 +150,8 @@ void QtRuntime::drop_window(std::unique_ptr<FormWindow> window)
     m_dropped.emplace_back(window.release());
 }
 
-void QtRuntime::program_ended()
+void QtRuntime::leave_loops()
 {
-    m_ticks.clear();
-    arm_tick_timer();
     for (ModalLoop* modal : modal_loops())
         finish_modal_loop(*modal);
     for (auto& box : m_boxes) {
@@ -193,24 +162,6 @@ void QtRuntime::program_ended()
     // be called: it would make every later event loop return at once.
     if (m_in_event_loop)
         QCoreApplication::exit(0);
-}
-
-void QtRuntime::timer_changed(Timer& timer)
-{
-    if (ended())
-        return;
-    // Only a change of interval gets here: the same interval again leaves the phase alone.
-    if (timer.interval() == 0 || !timer.form().loaded())
-        m_ticks.stop(timer);
-    else
-        m_ticks.start(timer, now());
-    arm_tick_timer();
-}
-
-void QtRuntime::timer_destroyed(Timer& timer)
-{
-    m_ticks.stop(timer);
-    arm_tick_timer();
 }
 
 bool QtRuntime::input_waiting() const
@@ -225,13 +176,13 @@ void QtRuntime::wake_up()
     if (ended())
         return;
     if (!input_waiting())
-        m_ticks.deliver(now());
-    arm_tick_timer();
+        ticks().deliver(now());
+    arm_wake_up();
 }
 
-void QtRuntime::arm_tick_timer()
+void QtRuntime::arm_wake_up()
 {
-    auto next = m_ticks.next_due();
+    auto next = ticks().next_due();
     // A Space release held back to be told from the auto-repeat's comes before every tick that
     // falls due meanwhile: a tick could disable the button, end a measurement or open a message
     // before the click that the player gave first. The ticks wait until the release is settled,
@@ -258,7 +209,7 @@ std::optional<TickSchedule::TimePoint> QtRuntime::wake_up_at() const
 void QtRuntime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const

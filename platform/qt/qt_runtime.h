@@ -5,11 +5,8 @@
 // message boxes are QMessageBoxes and modal display is a nested event loop. Needs a
 // QApplication; the game never sees any of it.
 
-#include "platform/host.h"
-#include "platform/modality.h"
 #include "platform/qt/form_window.h"
-#include "platform/runtime.h"
-#include "platform/tick_schedule.h"
+#include "platform/runtime_base.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,7 +22,7 @@ class QMessageBox;
 
 namespace tappaloo::platform::qt {
 
-class QtRuntime final : public Runtime, public Host, public Modality<FormWindow, QEventLoop*> {
+class QtRuntime final : public RuntimeBase<FormWindow, QEventLoop*> {
 public:
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
     using Now = std::function<TickSchedule::TimePoint()>;
@@ -49,7 +46,7 @@ public:
     // The ticks' clock.
     TickSchedule::TimePoint now() const { return m_now(); }
     // When the timer's next tick is due; nothing while it is stopped.
-    std::optional<TickSchedule::TimePoint> next_tick(const Timer& timer) const { return m_ticks.due(timer); }
+    std::optional<TickSchedule::TimePoint> next_tick(const Timer& timer) const { return ticks().due(timer); }
     // Whether our one Qt timer waits for a tick: never while no game timer runs, so an idle
     // program has no wake-ups of ours.
     bool waiting_for_tick() const { return m_tick_timer.isActive(); }
@@ -63,20 +60,15 @@ public:
     // Space release, nothing is delivered and nothing armed: its settling arms the wake-up again.
     void wake_up();
 
-    // Runtime
-    void message_box(std::string_view text, MessageStyle style) override;
-    void show_modal(Form& form) override;
-
-    // Host
-    void form_loaded(Form& form) override;
-    void form_unloaded(Form& form) override;
-    void form_destroyed(Form& form) override;
-    void timer_changed(Timer& timer) override;
-    void timer_destroyed(Timer& timer) override;
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    Host& host() override { return *this; }
+    // RuntimeBase: the ticks on the clock given; the one single-shot QTimer armed for the next
+    // due tick; a QMessageBox; the event loops left with QCoreApplication::exit.
+    TimePoint tick_time() const override { return now(); }
+    void arm_wake_up() override;
+    void show_message_box(std::string_view text, MessageStyle style) override;
+    void leave_loops() override;
 
     // Modality
     std::unique_ptr<FormWindow> make_window(Form& form, FormWindow* owner) override;
@@ -85,15 +77,12 @@ private:
     void run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal) override;
     void finish_modal_loop(ModalLoop& modal) override;
     void drop_window(std::unique_ptr<FormWindow> window) override;
-    void program_ended() override;
 
-    void arm_tick_timer();
     // Whether a window holds back what the player did until it is settled.
     bool input_waiting() const;
 
     std::vector<QPointer<FormWindow>> m_dropped; // detached, waiting for deletion
     std::vector<QPointer<QMessageBox>> m_boxes;
-    TickSchedule m_ticks;
     Now m_now;
     QTimer m_tick_timer;
     std::optional<TickSchedule::TimePoint> m_armed_for;

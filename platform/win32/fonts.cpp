@@ -114,11 +114,6 @@ bool names_ms_pgothic(const std::wstring& face)
 
 } // namespace
 
-Font window_font()
-{
-    return Font { std::string(texts::ms_pgothic), 9, true, false };
-}
-
 Fonts::Fonts()
 {
     for (const wchar_t* candidate : { L"ＭＳ Ｐゴシック", L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI" }) {

@@ -3,7 +3,7 @@
 // Fonts: the window font's face, found among the installed families, and the GDI fonts that
 // controls are drawn with, at the DPI of their window.
 
-#include "platform/geometry.h"
+#include "platform/fonts.h"
 
 #include <windows.h>
 
@@ -12,9 +12,6 @@
 #include <tuple>
 
 namespace tappaloo::platform::win32 {
-
-// The window font: 9 pt in the Japanese face that the windows were laid out for.
-Font window_font();
 
 class Fonts {
 public:

@@ -1,9 +1,14 @@
+// The form's window: the window classes and their procedures, making the windows of a form's
+// controls, and keeping them in step with the controls (the apply_ of each property that is not
+// one control kind's own, in labels.cpp, combo_boxes.cpp, bars.cpp and tabs.cpp).
+//
+// Sections: helpers, window classes and procedures, creation, keeping windows and controls in
+// step.
+
 #include "platform/win32/form_window.h"
 
-#include "platform/label_room.h"
-#include "platform/runtime.h"
-#include "platform/text_fit.h"
 #include "platform/win32/accessibility.h"
+#include "platform/win32/form_window_parts.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_runtime.h"
 
@@ -11,24 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <optional>
+#include <map>
 #include <utility>
 #include <vector>
 
 namespace tappaloo::platform::win32 {
 
 namespace {
-
-// Sections: helpers, window classes and procedures, creation, keeping windows and controls in
-// step, the player's input.
-
-// The window's FormWindow lives in its user data, which is read without asking the system:
-// Wine keeps window properties in its server, and every message of every click would ask.
-void set_self(HWND hwnd, FormWindow* self)
-{
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-}
 
 FormWindow* self_of(HWND hwnd)
 {
@@ -84,41 +78,6 @@ DWORD ex_style_for(BorderStyle border)
     return ex_style;
 }
 
-int to_bar_units(float value)
-{
-    double clamped = std::clamp(static_cast<double>(value), 0.0, static_cast<double>(std::numeric_limits<int>::max()));
-    return static_cast<int>(std::lround(clamped));
-}
-
-// A line break in a caption starts a new line, as in the old labels.
-std::wstring caption_text(const std::string& caption)
-{
-    std::wstring text = widen(caption);
-    std::wstring result;
-    result.reserve(text.size());
-    for (wchar_t c : text) {
-        if (c == L'\n' && (result.empty() || result.back() != L'\r'))
-            result += L'\r';
-        result += c;
-    }
-    return result;
-}
-
-std::wstring window_text(HWND hwnd)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring resource_name(const std::string& picture)
-{
-    std::wstring name = widen(picture);
-    for (wchar_t& c : name)
-        c = static_cast<wchar_t>(std::towupper(c));
-    return name;
-}
-
 bool is_page_or_form(const Control& control)
 {
     return control.kind() == ControlKind::TabPage || control.kind() == ControlKind::Form;
@@ -158,114 +117,6 @@ std::wstring first_text(const Control& control)
     default: return L"";
     }
 }
-
-bool wide(wchar_t c)
-{
-    return c >= 0x2E80;
-}
-
-// Whether a line may end between text[at - 1] and text[at]: at a blank, and between Japanese
-// characters, but never before closing punctuation or after an opening bracket.
-bool may_break(const std::wstring& text, std::size_t at)
-{
-    static const std::wstring closing = L"、。，．・：；？！ー）」』】〕〉》”’!?),.:;";
-    static const std::wstring opening = L"（「『【〔〈《“‘(";
-    wchar_t before = text[at - 1];
-    wchar_t after = text[at];
-    if (after == L' ' || before == L' ')
-        return true;
-    if (closing.find(after) != std::wstring::npos || opening.find(before) != std::wstring::npos)
-        return false;
-    return wide(before) || wide(after);
-}
-
-// The text's lines at a width in the DC's font: its own line breaks, then breaks where a line
-// would be too wide.
-std::vector<std::wstring> lay_out_lines(HDC dc, const std::wstring& text, int width)
-{
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        std::wstring rest = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (!rest.empty() && rest.back() == L'\r')
-            rest.pop_back();
-        while (true) {
-            int fit = 0;
-            SIZE extent {};
-            GetTextExtentExPointW(dc, rest.c_str(), static_cast<int>(rest.size()), std::max(width, 0), &fit, nullptr, &extent);
-            if (static_cast<std::size_t>(fit) >= rest.size()) {
-                lines.push_back(rest);
-                break;
-            }
-            auto at = static_cast<std::size_t>(std::max(fit, 1));
-            std::size_t cut = at;
-            while (cut > 0 && !may_break(rest, cut))
-                --cut;
-            if (cut == 0)
-                cut = at;
-            std::wstring line = rest.substr(0, cut);
-            while (!line.empty() && line.back() == L' ')
-                line.pop_back();
-            lines.push_back(line);
-            std::size_t next = cut;
-            while (next < rest.size() && rest[next] == L' ')
-                ++next;
-            rest = rest.substr(next);
-            if (rest.empty())
-                break;
-        }
-        if (end == std::wstring::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// Lines are stacked at the pitch of the font's em box, as the windows' own platform lays out
-// text lines: 12 px for a 9 pt face, where ascent + descent may give 13 px and make two lines
-// overflow a two-line label.
-int line_pitch(const TEXTMETRICW& metrics)
-{
-    return std::max(static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading), 1);
-}
-
-int text_width(HDC dc, const std::wstring& line)
-{
-    SIZE extent {};
-    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-    return static_cast<int>(extent.cx);
-}
-
-struct InProcedure {
-    explicit InProcedure(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~InProcedure() { --m_depth; }
-    InProcedure(const InProcedure&) = delete;
-    InProcedure& operator=(const InProcedure&) = delete;
-
-private:
-    int& m_depth;
-};
-
-struct Syncing {
-    explicit Syncing(bool& flag)
-        : m_flag(flag)
-        , m_before(flag)
-    {
-        m_flag = true;
-    }
-    ~Syncing() { m_flag = m_before; }
-    Syncing(const Syncing&) = delete;
-    Syncing& operator=(const Syncing&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
 
 } // namespace
 
@@ -392,59 +243,6 @@ LRESULT FormWindow::container_message(HWND hwnd, UINT message, WPARAM wparam, LP
     case WM_EXITSIZEMOVE:
     case WM_EXITMENULOOP:
         m_runtime.foreign_loop_ended();
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-LRESULT FormWindow::graphic_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    switch (message) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        RECT area;
-        GetClientRect(hwnd, &area);
-        bool shape = item.control->kind() == ControlKind::Shape;
-        COLORREF colour = GetSysColor(COLOR_ACTIVECAPTION);
-        if (!shape) {
-            Rgb fore = item.control->fore_colour().value_or(Rgb {});
-            colour = RGB(fore.red, fore.green, fore.blue);
-        }
-        // A level or upright line fills its window, as many device pixels thick as the
-        // window's DPI makes one pixel.
-        bool straight = item.control->width() == 0 || item.control->height() == 0;
-        if (shape || straight || area.right <= 1 || area.bottom <= 1) {
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(dc, &area, brush);
-            DeleteObject(brush);
-        } else {
-            HPEN pen = CreatePen(PS_SOLID, 1, colour);
-            HGDIOBJ before = SelectObject(dc, pen);
-            MoveToEx(dc, 0, 0, nullptr);
-            LineTo(dc, area.right - 1, area.bottom - 1);
-            SetPixel(dc, area.right - 1, area.bottom - 1, colour);
-            SelectObject(dc, before);
-            DeleteObject(pen);
-        }
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_GETOBJECT:
-        if (item.control->kind() == ControlKind::Shape)
-            return shape_accessible_object(hwnd, wparam, lparam);
-        break;
-    case shape_width_message:
-        return std::lround(item.control->width());
-    case WM_SETTEXT:
-        if (!m_syncing)
-            return FALSE;
         break;
     default:
         break;
@@ -729,17 +527,7 @@ void FormWindow::control_changed(Control& control, Property property)
         return;
     }
     Syncing syncing(m_syncing);
-    switch (property) {
-    case Property::Caption: apply_caption(control); break;
-    case Property::Enabled: apply_enabled(control); break;
-    case Property::Visible: apply_shown(control); break;
-    case Property::Geometry: apply_geometry(control); break;
-    case Property::Value: apply_value(control); break;
-    case Property::Text: apply_text(control); break;
-    case Property::CurrentTab: apply_tabs(control); break;
-    case Property::Focus: apply_focus(); break;
-    case Property::Interval: break; // the runtime schedules timers
-    }
+    apply(control, property);
 }
 
 void FormWindow::bring_up_to_date()
@@ -808,27 +596,6 @@ void FormWindow::apply_form_geometry()
     SetWindowPos(m_hwnd, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
 }
 
-void FormWindow::place_pages()
-{
-    for (auto& [page, hwnd] : m_pages) {
-        Item* tabs = item(*page->parent());
-        if (!tabs)
-            continue;
-        RECT tab_rect = pixel_rect(*page->parent());
-        RECT display { 0, 0, tab_rect.right - tab_rect.left, tab_rect.bottom - tab_rect.top };
-        SendMessageW(tabs->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-        SetWindowPos(hwnd, nullptr, tab_rect.left + display.left, tab_rect.top + display.top,
-                     display.right - display.left, display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        // The tab control lies over its pages in the z-order (it comes first in the focus
-        // order): it gives up the area where they are.
-        HRGN outline = CreateRectRgn(0, 0, tab_rect.right - tab_rect.left, tab_rect.bottom - tab_rect.top);
-        HRGN inside = CreateRectRgn(display.left, display.top, display.right, display.bottom);
-        CombineRgn(outline, outline, inside, RGN_DIFF);
-        DeleteObject(inside);
-        SetWindowRgn(tabs->hwnd, outline, TRUE);
-    }
-}
-
 void FormWindow::apply_geometry(Control& control)
 {
     if (&control == m_form) {
@@ -862,133 +629,6 @@ void FormWindow::apply_geometry(Control& control)
         return;
     for (Control* child : control.children())
         apply_geometry(*child);
-}
-
-void FormWindow::fit_combo_field(const Control& control, HWND hwnd, RECT place, int height)
-{
-    // The closed field is as high as the control: its item height is what sets that. Each try
-    // asks for as much more or less as the field still differs, since Wine keeps two pixels more
-    // than it is asked for. Wine also keeps the field at least its font's line and 8 px high,
-    // whatever the face: where the field stays too high, the font's line is made as much
-    // shorter (the face stays).
-    int wanted = static_cast<int>(place.bottom - place.top);
-    auto asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        RECT now;
-        GetWindowRect(hwnd, &now);
-        int off = wanted - static_cast<int>(now.bottom - now.top);
-        if (off == 0)
-            break;
-        if (attempt == 2 && off < 0) {
-            HDC dc = GetDC(hwnd);
-            HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-            TEXTMETRICW metrics {};
-            GetTextMetricsW(dc, &metrics);
-            SelectObject(dc, before);
-            ReleaseDC(hwnd, dc);
-            const Font& font = control.font() ? *control.font() : m_form->font().value_or(window_font());
-            int cell = std::max(static_cast<int>(metrics.tmHeight) + off, 1);
-            SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_runtime.fonts().get(font, m_dpi, cell)), TRUE);
-            asked = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        } else {
-            asked = std::max<LRESULT>(asked + off, 1);
-            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
-        }
-        // The field takes its new height when the box is placed again.
-        SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-RECT FormWindow::fit_label(const Label& label, Item& item, RECT place)
-{
-    // The windows' own face was a little narrower than some that stand in for it: a text laid
-    // out to just fit its box may need a few pixels more. The label then widens until the text
-    // fits the lines its height holds, rather than lose its end (to the right, to both sides
-    // when centred, to the left when right-aligned); where widening would take it past its room
-    // (its frame's border, the control beside it), its letters close up a little first.
-    HWND hwnd = item.hwnd;
-    item.layout_width = 0;
-    auto place_of = [this](const Control& other) -> std::optional<PixelBox> {
-        if (!this->item(other))
-            return std::nullopt;
-        RECT r = pixel_rect(other);
-        return PixelBox { r.left, r.top, r.right, r.bottom };
-    };
-    std::optional<PixelBox> inside;
-    if (label.parent() && label.parent()->kind() == ControlKind::Frame) {
-        // The frame's border is two lines, a dark one and a light one, at its edges.
-        RECT frame = pixel_rect(*label.parent());
-        inside = PixelBox { frame.left + scaled(2), frame.top, frame.right - scaled(2), frame.bottom };
-    }
-    PixelBox room = label_room(label, { place.left, place.top, place.right, place.bottom }, inside, place_of);
-    auto within_room = [&](RECT box) {
-        box.left = std::max<LONG>(box.left, room.left);
-        box.right = std::min<LONG>(box.right, room.right);
-        return box;
-    };
-    place = within_room(place);
-    std::wstring text = caption_text(label.caption());
-    int insets = label.single_border() ? 4 : 0; // the static edge and a pixel inside it, each side
-    int inner = static_cast<int>(place.right - place.left) - insets;
-    // Measured in a memory DC like the screen: a window's own DC is a round trip to the server.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(dc, &metrics);
-    int pitch = line_pitch(metrics);
-    int rows = std::max(1, static_cast<int>(place.bottom - place.top - insets) / pitch);
-    // Whether every line is at most width wide, its letters closed up by squeeze px each.
-    auto within = [&](const std::vector<std::wstring>& lines, int width, double squeeze) {
-        for (const auto& line : lines) {
-            if (text_width(dc, line) - static_cast<int>(static_cast<double>(line.size()) * squeeze) > width)
-                return false;
-        }
-        return true;
-    };
-    auto fits = [&](int width) {
-        auto lines = lay_out_lines(dc, text, width);
-        return static_cast<int>(lines.size()) <= rows && within(lines, width, 0);
-    };
-    int needed = inner;
-    if (!text.empty() && !fits(inner)) {
-        int longest = 0;
-        for (const auto& line : lay_out_lines(dc, text, std::numeric_limits<int>::max() / 2))
-            longest = std::max(longest, text_width(dc, line));
-        needed = narrowest_fitting_width(inner + 1, longest, fits);
-    }
-    RECT grown = place;
-    int overflow = needed - inner;
-    switch (overflow > 0 ? label.alignment() : Alignment::Left) {
-    case Alignment::Right: grown.left -= overflow; break;
-    case Alignment::Centre:
-        grown.left -= overflow / 2;
-        grown.right += overflow - overflow / 2;
-        break;
-    case Alignment::Left: grown.right += std::max(overflow, 0); break;
-    }
-    RECT limited = within_room(grown);
-    if (!EqualRect(&limited, &grown)) {
-        // Each line's letters may close up by a quarter of a pixel each, which does not show.
-        int available = static_cast<int>(limited.right - limited.left) - insets;
-        if (within(lay_out_lines(dc, text, needed), available, 0.25)) {
-            item.layout_width = needed;
-            grown = limited;
-        }
-    }
-    SelectObject(dc, before);
-    DeleteDC(dc);
-    // The classic platform draws windowed controls over windowless ones such as labels, whatever
-    // their order: where one lies on the label's place, the label does not paint.
-    HRGN shown = nullptr;
-    for_each_window_over(label, { place.left, place.top, place.right, place.bottom }, place_of, [&](const PixelBox& box) {
-        if (!shown)
-            shown = CreateRectRgn(0, 0, grown.right - grown.left, grown.bottom - grown.top);
-        HRGN covered = CreateRectRgn(box.left - grown.left, box.top - grown.top, box.right - grown.left, box.bottom - grown.top);
-        CombineRgn(shown, shown, covered, RGN_DIFF);
-        DeleteObject(covered);
-    });
-    SetWindowRgn(hwnd, shown, TRUE);
-    return grown;
 }
 
 void FormWindow::apply_caption(Control& control)
@@ -1054,76 +694,6 @@ void FormWindow::apply_enabled(Control& control)
         m_form->focus_next();
 }
 
-void FormWindow::apply_value(Control& control)
-{
-    Item* it = item(control);
-    if (!it || control.kind() != ControlKind::ProgressBar)
-        return;
-    auto& bar = static_cast<ProgressBar&>(control);
-    int maximum = std::max(to_bar_units(bar.max()), 1);
-    int value = std::min(to_bar_units(bar.value()), maximum);
-    if (SendMessageW(it->hwnd, PBM_GETRANGE, FALSE, 0) != maximum)
-        SendMessageW(it->hwnd, PBM_SETRANGE32, 0, maximum);
-    if (SendMessageW(it->hwnd, PBM_GETPOS, 0, 0) != value)
-        SendMessageW(it->hwnd, PBM_SETPOS, static_cast<WPARAM>(value), 0);
-}
-
-void FormWindow::apply_text(Control& control)
-{
-    Item* it = item(control);
-    if (!it || control.kind() != ControlKind::ComboBox)
-        return;
-    auto& box = static_cast<ComboBox&>(control);
-    bool same_items = SendMessageW(it->hwnd, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(box.items().size());
-    for (std::size_t i = 0; same_items && i < box.items().size(); ++i) {
-        std::wstring entry = widen(box.items()[i]);
-        auto length = SendMessageW(it->hwnd, CB_GETLBTEXTLEN, i, 0);
-        std::wstring shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-        SendMessageW(it->hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
-        shown.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-        same_items = shown == entry;
-    }
-    if (!same_items) {
-        SendMessageW(it->hwnd, CB_RESETCONTENT, 0, 0);
-        for (const auto& entry : box.items())
-            SendMessageW(it->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry).c_str()));
-    }
-    if (box.style() == ComboStyle::Editable) {
-        // Typing reaches the control first; writing the same text back would move the caret.
-        std::wstring text = widen(box.text());
-        if (window_text(it->hwnd) != text) {
-            SendMessageW(it->hwnd, CB_SETCURSEL, static_cast<WPARAM>(box.list_index()), 0);
-            SetWindowTextW(it->hwnd, text.c_str());
-        }
-    } else if (SendMessageW(it->hwnd, CB_GETCURSEL, 0, 0) != box.list_index()) {
-        SendMessageW(it->hwnd, CB_SETCURSEL, static_cast<WPARAM>(box.list_index()), 0);
-    }
-}
-
-void FormWindow::apply_tabs(Control& control)
-{
-    Item* it = item(control);
-    if (!it || control.kind() != ControlKind::TabControl)
-        return;
-    auto& tabs = static_cast<TabControl&>(control);
-    while (SendMessageW(it->hwnd, TCM_GETITEMCOUNT, 0, 0) > tabs.page_count())
-        SendMessageW(it->hwnd, TCM_DELETEITEM, static_cast<WPARAM>(tabs.page_count()), 0);
-    for (int i = 0; i < tabs.page_count(); ++i) {
-        std::wstring caption = widen(tabs.page(i).caption());
-        TCITEMW tab {};
-        tab.mask = TCIF_TEXT;
-        tab.pszText = caption.data();
-        if (i >= SendMessageW(it->hwnd, TCM_GETITEMCOUNT, 0, 0))
-            SendMessageW(it->hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
-        else
-            SendMessageW(it->hwnd, TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
-    }
-    if (SendMessageW(it->hwnd, TCM_GETCURSEL, 0, 0) != tabs.current())
-        SendMessageW(it->hwnd, TCM_SETCURSEL, static_cast<WPARAM>(tabs.current()), 0);
-    // The page area lies below the tab row, which the tabs' captions make.
-    place_pages();
-}
-
 void FormWindow::apply_focus()
 {
     if (!m_form || !m_form->focused())
@@ -1181,7 +751,7 @@ void FormWindow::present(HWND owner)
     apply_focus();
 }
 
-bool FormWindow::accepts_input() const
+bool FormWindow::window_reachable() const
 {
     return m_form && m_hwnd && IsWindowVisible(m_hwnd) && IsWindowEnabled(m_hwnd);
 }
@@ -1208,326 +778,6 @@ Control* FormWindow::control(HWND hwnd) const
 {
     auto it = m_by_hwnd.find(hwnd);
     return it == m_by_hwnd.end() ? nullptr : it->second;
-}
-
-// The player's input, and what is refused.
-
-bool FormWindow::usable(const Control& control) const
-{
-    return m_form && control.is_shown() && control.is_enabled_in_chain() && accepts_input();
-}
-
-bool FormWindow::pre_translate(MSG& message)
-{
-    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !m_form)
-        return false;
-    Item* focused = item(GetFocus());
-    if (!focused || !focused->control || focused->control->kind() != ControlKind::CommandButton)
-        return false;
-    if (usable(*focused->control))
-        static_cast<CommandButton*>(focused->control)->click();
-    return true;
-}
-
-void FormWindow::command(HWND from, WORD code)
-{
-    Item* it = item(from);
-    if (!it || !m_form || !it->control)
-        return;
-    Control& control = *it->control;
-    if (control.kind() == ControlKind::CommandButton && code == BN_CLICKED) {
-        if (usable(control))
-            static_cast<CommandButton&>(control).click();
-        return;
-    }
-    if (control.kind() == ControlKind::ComboBox
-        && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP))
-        take_combo(*it, code == CBN_SELCHANGE);
-}
-
-void FormWindow::take_combo(Item& item, bool picked)
-{
-    if (m_syncing || !m_form)
-        return;
-    auto& box = static_cast<ComboBox&>(*item.control);
-    if (!usable(box)) {
-        Syncing syncing(m_syncing);
-        apply_text(box);
-        return;
-    }
-    auto chosen = SendMessageW(item.hwnd, CB_GETCURSEL, 0, 0);
-    if (box.style() == ComboStyle::DropDownList) {
-        box.choose(chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()) ? static_cast<int>(chosen) : -1);
-        return;
-    }
-    // A picked entry reaches the field only after the selection's notice.
-    std::wstring text = window_text(item.hwnd);
-    if (picked && chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()))
-        text = widen(box.items()[static_cast<std::size_t>(chosen)]);
-    box.set_text(narrow(text));
-}
-
-LRESULT FormWindow::notify(const NMHDR& header)
-{
-    Item* it = item(header.hwndFrom);
-    if (!it || !m_form || !it->control || it->control->kind() != ControlKind::TabControl)
-        return 0;
-    auto& tabs = static_cast<TabControl&>(*it->control);
-    if (header.code == TCN_SELCHANGING)
-        return usable(tabs) ? FALSE : TRUE;
-    if (header.code == TCN_SELCHANGE) {
-        auto chosen = SendMessageW(it->hwnd, TCM_GETCURSEL, 0, 0);
-        if (usable(tabs) && chosen >= 0 && chosen < tabs.page_count())
-            tabs.set_current(static_cast<int>(chosen));
-        else {
-            Syncing syncing(m_syncing);
-            apply_tabs(tabs);
-        }
-    }
-    return 0;
-}
-
-bool FormWindow::draw_label(const DRAWITEMSTRUCT& draw)
-{
-    Item* it = item(draw.hwndItem);
-    if (!it || !it->control || it->control->kind() != ControlKind::Label)
-        return false;
-    auto& label = static_cast<Label&>(*it->control);
-    HDC dc = draw.hDC;
-    RECT area = draw.rcItem;
-    if (!label.transparent())
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    RECT box = area;
-    if (label.single_border())
-        InflateRect(&box, -1, 0); // a pixel inside the edge, as the platform's labels keep
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(dc, &metrics);
-    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-    if (auto fore = label.fore_colour())
-        colour = RGB(fore->red, fore->green, fore->blue);
-    if (!label.is_enabled_in_chain())
-        colour = GetSysColor(COLOR_GRAYTEXT);
-    SetTextColor(dc, colour);
-    SetBkMode(dc, TRANSPARENT);
-    UINT align = label.alignment() == Alignment::Centre ? DT_CENTER : label.alignment() == Alignment::Right ? DT_RIGHT
-                                                                                                            : DT_LEFT;
-    int y = box.top;
-    int width = static_cast<int>(box.right - box.left);
-    for (const auto& line : lay_out_lines(dc, caption_text(label.caption()), it->layout_width ? it->layout_width : width)) {
-        RECT place { box.left, y, box.right, y + line_pitch(metrics) };
-        auto length = static_cast<int>(line.size());
-        SIZE extent {};
-        std::vector<int> ends(line.size());
-        GetTextExtentExPointW(dc, line.c_str(), length, 0, nullptr, ends.data(), &extent);
-        if (extent.cx > width && length > 0) {
-            // Closed up to the box (fit_label allows a quarter of a pixel a letter): each
-            // letter's end moves left by its share of what is too much; then each end becomes
-            // the letter's advance.
-            for (int i = 0; i < length; ++i)
-                ends[static_cast<std::size_t>(i)] -= MulDiv(extent.cx - width, i + 1, length);
-            for (auto i = ends.size() - 1; i > 0; --i)
-                ends[i] -= ends[i - 1];
-            ExtTextOutW(dc, box.left, y, 0, nullptr, line.c_str(), static_cast<UINT>(length), ends.data());
-        } else {
-            DrawTextW(dc, line.c_str(), length, &place, align | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-        }
-        y += line_pitch(metrics);
-    }
-    SelectObject(dc, before);
-    return true;
-}
-
-LRESULT FormWindow::static_colours(HDC dc, HWND from)
-{
-    Item* it = item(from);
-    if (!it || !it->control)
-        return DefWindowProcW(GetParent(from), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(from));
-    Control& control = *it->control;
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    if (auto colour = control.fore_colour())
-        SetTextColor(dc, RGB(colour->red, colour->green, colour->blue));
-    if (control.kind() == ControlKind::Label && static_cast<Label&>(control).transparent()) {
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    }
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-}
-
-LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    WNDPROC original = item.original;
-    auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        set_self(hwnd, nullptr);
-        m_by_hwnd.erase(hwnd);
-        return CallWindowProcW(original, hwnd, message, wparam, lparam);
-    }
-    Control* control = item.control;
-    if (!m_form || !control)
-        return pass();
-    // A change that the renderer makes is the control's; any other comes from the player or
-    // from another program, and goes through only where the player could make it.
-    bool stranger = !m_syncing;
-    // Whatever the window is asked, it answers with what its control holds now.
-    if (stranger)
-        bring_up_to_date(*control);
-    // Asked only where it matters: it asks Windows whether the window is visible, and every
-    // message of every click comes through here.
-    auto open = [&] { return usable(*control); };
-    switch (message) {
-    case WM_SETFOCUS: {
-        LRESULT result = pass();
-        if (m_form && control->takes_focus())
-            m_form->set_focus(*control);
-        return result;
-    }
-    case WM_SETTEXT:
-        if (stranger) {
-            if (control->kind() == ControlKind::ComboBox && item.edit && open()) {
-                LRESULT result = pass();
-                take_combo(item);
-                return result;
-            }
-            return FALSE;
-        }
-        break;
-    case BM_SETSTYLE:
-        // Never a default button, whoever asks.
-        if ((wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            return CallWindowProcW(original, hwnd, message, (wparam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_PUSHBUTTON, lparam);
-        break;
-    case BM_CLICK:
-    case BM_SETSTATE:
-        if (stranger && !open())
-            return 0;
-        break;
-    case CB_SETCURSEL:
-    case CB_SELECTSTRING:
-        if (stranger) {
-            if (!open())
-                return CB_ERR;
-            LRESULT result = pass();
-            take_combo(item, true);
-            return result;
-        }
-        break;
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING:
-    case CB_DELETESTRING:
-    case CB_RESETCONTENT:
-    case CB_DIR:
-        if (stranger)
-            return CB_ERR; // the entries are the definition's
-        break;
-    case CB_SHOWDROPDOWN:
-        if (stranger && !open())
-            return FALSE;
-        break;
-    case TCM_SETCURSEL:
-    case TCM_SETCURFOCUS:
-        if (stranger && control->kind() == ControlKind::TabControl) {
-            auto& tabs = static_cast<TabControl&>(*control);
-            int index = static_cast<int>(wparam);
-            if (!open() || index < 0 || index >= tabs.page_count())
-                return -1;
-            int before = tabs.current();
-            tabs.set_current(index);
-            return before;
-        }
-        break;
-    case TCM_INSERTITEMW:
-    case TCM_INSERTITEMA:
-    case TCM_SETITEMW:
-    case TCM_SETITEMA:
-    case TCM_DELETEITEM:
-    case TCM_DELETEALLITEMS:
-        if (stranger)
-            return message == TCM_INSERTITEMW || message == TCM_INSERTITEMA ? -1 : FALSE;
-        break;
-    case PBM_SETPOS:
-    case PBM_DELTAPOS:
-    case PBM_SETRANGE:
-    case PBM_SETRANGE32:
-    case PBM_STEPIT:
-    case PBM_SETSTEP:
-    case STM_SETICON:
-    case STM_SETIMAGE:
-        if (stranger)
-            return 0; // a bar shows its control's value, an image its picture
-        break;
-    default:
-        break;
-    }
-    return pass();
-}
-
-LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    WNDPROC original = item.edit_original;
-    auto pass = [&] { return CallWindowProcW(original, hwnd, message, wparam, lparam); };
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        set_self(hwnd, nullptr);
-        item.edit = nullptr;
-        return CallWindowProcW(original, hwnd, message, wparam, lparam);
-    }
-    if (!m_form || !item.control || m_syncing)
-        return pass();
-    bool open = usable(*item.control);
-    if (message == WM_CHAR && open) {
-        // A character beyond the BMP (an emoji) comes as two WM_CHARs, one per UTF-16 unit. Each
-        // half on its own is no character: the field would read a broken one and write it back,
-        // moving the caret. The pair goes in at once, where the caret is.
-        auto unit = static_cast<wchar_t>(wparam);
-        if (IS_HIGH_SURROGATE(unit)) {
-            item.high_surrogate = unit;
-            return 0;
-        }
-        wchar_t high = std::exchange(item.high_surrogate, wchar_t { 0 });
-        if (IS_LOW_SURROGATE(unit)) {
-            if (!high)
-                return 0; // half a character, its first half lost
-            const wchar_t pair[] = { high, unit, L'\0' };
-            SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
-            return 0;
-        }
-    }
-    switch (message) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-    case WM_IME_COMPOSITION:
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-    case EM_REPLACESEL:
-    case WM_SETTEXT:
-    case EM_SETHANDLE:
-        if (!open)
-            return 0; // a locked field changes by no route
-        {
-            LRESULT result = pass();
-            take_combo(item);
-            return result;
-        }
-    case WM_KEYDOWN:
-        // Delete changes the text without a character.
-        if (!open && wparam == VK_DELETE)
-            return 0;
-        if (wparam == VK_DELETE) {
-            LRESULT result = pass();
-            take_combo(item);
-            return result;
-        }
-        break;
-    default:
-        break;
-    }
-    return pass();
 }
 
 } // namespace tappaloo::platform::win32

@@ -5,10 +5,15 @@
 // placed at twips ÷ 15 pixels scaled by the window's DPI ÷ 96, and kept in step with the
 // controls both ways. The controls are authoritative: a change that does not come from the
 // player through a usable control (another program's WM_SETTEXT or CB_SETCURSEL into a locked
-// field) is refused. It knows the control kinds, never a particular window.
+// field) is refused. It knows the control kinds, never a particular window. It implements the
+// renderer's contract (platform/renderer.h); its code lies in files by concern, named as in
+// platform/qt/: form_window.cpp (making the windows, keeping them in step), labels.cpp,
+// buttons.cpp, combo_boxes.cpp, bars.cpp, tabs.cpp, graphics.cpp (each control kind's own),
+// input.cpp (what the player may do, what is refused), fonts.cpp and accessibility.cpp.
 
 #include "platform/form.h"
 #include "platform/host.h"
+#include "platform/renderer.h"
 
 #include <windows.h>
 
@@ -20,7 +25,7 @@ namespace tappaloo::platform::win32 {
 
 class Win32Runtime;
 
-class FormWindow final : private ControlObserver {
+class FormWindow final : private Renderer {
 public:
     static constexpr const wchar_t* form_class = L"TappalooForm";
     static constexpr const wchar_t* page_class = L"TappalooPage";
@@ -48,8 +53,8 @@ public:
     // Sets the owner, places the window (a fixed start puts the client area at the form's left
     // and top on the screen), shows it, activates it and focuses the form's focused control.
     void present(HWND owner);
-    // Whether the player can use the window now: no modal window or message box above it.
-    bool accepts_input() const;
+    // Whether the player can reach the window now: no modal window or message box above it.
+    bool window_reachable() const;
     // The frame around the client area in pixels at 96 dpi, for the form's border style.
     WindowMetrics frame_metrics() const;
     unsigned dpi() const { return m_dpi; }
@@ -59,8 +64,11 @@ public:
     // system's own (a message box, moving the window).
     void bring_up_to_date();
 
+    // Whether the player may use the control now (can_use.h).
+    bool can_use(const Control& control) const override;
+
     // Keys before the window's dialog navigation: Enter presses the focused button on every
-    // key press, auto-repeat included. Returns whether the message was used.
+    // key press, auto-repeat included. Returns whether the message was used (buttons.cpp).
     bool pre_translate(MSG& message);
 
 private:
@@ -75,51 +83,60 @@ private:
         int layout_width = 0;       // a label's: the width its lines are laid out at, where not its box's
     };
 
+    // form_window.cpp: the procedures, the windows' making, and keeping them in step.
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-
     LRESULT container_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT graphic_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT item_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT edit_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    void command(HWND from, WORD code);
-    LRESULT notify(const NMHDR& header);
-    LRESULT static_colours(HDC dc, HWND from);
-    bool draw_label(const DRAWITEMSTRUCT& draw);
-
     void control_changed(Control& control, Property property) override;
-
     DWORD window_style() const;
     DWORD window_ex_style() const;
     void create(Control& control);
     HWND container_of(const Control& control) const;
     void subclass(Item& item);
     void order_children();
-    void place_pages();
     RECT pixel_rect(const Control& control) const;
-    void fit_combo_field(const Control& control, HWND hwnd, RECT place, int height);
-    RECT fit_label(const Label& label, Item& item, RECT place);
     int scaled(int pixels) const;
     void bring_up_to_date(Control& control);
     // A new window's control, each property once: its caption, font and geometry are final at
     // the first try, and its children have their own turn.
     void apply_first(Control& control);
-    void apply_form_geometry();
-    void apply_geometry(Control& control);
-    void apply_caption(Control& control);
-    void apply_shown(Control& control);
-    void apply_enabled(Control& control);
-    void apply_value(Control& control);
-    void apply_text(Control& control);
-    void apply_tabs(Control& control);
-    void apply_font(Control& control);
-    void apply_focus();
+    void apply_form_geometry() override;
+    void apply_geometry(Control& control) override;
+    void apply_caption(Control& control) override;
+    void apply_shown(Control& control) override;
+    void apply_enabled(Control& control) override;
+    void apply_font(Control& control) override;
+    void apply_focus() override;
     void apply_dpi(unsigned dpi, const RECT* suggested);
-    bool usable(const Control& control) const;
-    // The player's change in a combo box reaches its control.
-    void take_combo(Item& item, bool picked = false);
     Item* item(HWND hwnd);
     Item* item(const Control& control);
+
+    // labels.cpp
+    RECT fit_label(const Label& label, Item& item, RECT place);
+    bool draw_label(const DRAWITEMSTRUCT& draw);
+    LRESULT static_colours(HDC dc, HWND from);
+
+    // combo_boxes.cpp
+    void fit_combo_field(const Control& control, HWND hwnd, RECT place, int height);
+    void apply_text(Control& control) override;
+    // The player's change in a combo box reaches its control.
+    void take_combo(Item& item, bool picked = false);
+    LRESULT edit_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+    // bars.cpp
+    void apply_value(Control& control) override;
+
+    // tabs.cpp
+    void place_pages();
+    void apply_tabs(Control& control) override;
+    LRESULT notify(const NMHDR& header);
+
+    // graphics.cpp
+    LRESULT graphic_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+    // input.cpp
+    void command(HWND from, WORD code);
+    LRESULT item_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
     Form* m_form;
     Win32Runtime& m_runtime;

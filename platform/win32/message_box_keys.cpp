@@ -8,9 +8,13 @@ namespace tappaloo::platform::win32 {
 
 namespace {
 
-// When the innermost box of ours opened (a timer's handler may open a box inside another's
-// loop), on the system's monotonic tick count.
-ULONGLONG g_opened = 0;
+// The innermost box of ours (a timer's handler may open a box inside another's loop): when it
+// opened, and the clock it is timed on.
+struct OpenBox {
+    TickSchedule::TimePoint opened;
+    const std::function<TickSchedule::TimePoint()>* now = nullptr;
+};
+OpenBox g_box;
 
 bool closing_key(const MSG& message)
 {
@@ -31,8 +35,7 @@ LRESULT CALLBACK hold_back(int code, WPARAM removing, LPARAM data)
 {
     if (code == HC_ACTION && removing == PM_REMOVE) {
         auto* message = reinterpret_cast<MSG*>(data);
-        auto delay = static_cast<ULONGLONG>(message_box_key_delay.count());
-        if (closing_key(*message) && GetTickCount64() - g_opened < delay)
+        if (closing_key(*message) && g_box.now && (*g_box.now)() - g_box.opened < message_box_key_delay)
             message->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removing, data);
@@ -40,14 +43,15 @@ LRESULT CALLBACK hold_back(int code, WPARAM removing, LPARAM data)
 
 } // namespace
 
-int message_box_holding_keys(HWND owner, const wchar_t* text, const wchar_t* title, UINT flags)
+int message_box_holding_keys(HWND owner, const wchar_t* text, const wchar_t* title, UINT flags,
+                             const std::function<TickSchedule::TimePoint()>& now)
 {
-    ULONGLONG outer = std::exchange(g_opened, GetTickCount64());
+    OpenBox outer = std::exchange(g_box, OpenBox { now(), &now });
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, hold_back, nullptr, GetCurrentThreadId());
     int answer = MessageBoxW(owner, text, title, flags);
     if (hook)
         UnhookWindowsHookEx(hook);
-    g_opened = outer;
+    g_box = outer;
     return answer;
 }
 

@@ -73,7 +73,7 @@ Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock)
 
 Win32Runtime::~Win32Runtime()
 {
-    m_ticks.clear();
+    ticks().clear();
     raise_timer_resolution(false);
     destroy_windows();
     m_dropped.clear();
@@ -147,21 +147,14 @@ void Win32Runtime::dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-void Win32Runtime::message_box(std::string_view text, MessageStyle style)
+void Win32Runtime::show_message_box(std::string_view text, MessageStyle style)
 {
-    if (ended())
-        return;
     FormWindow* top = top_window();
     HWND owner = top ? top->hwnd() : nullptr;
     UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
     foreign_loop_began();
-    message_box_holding_keys(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
+    message_box_holding_keys(owner, widen(text).c_str(), widen(application_title).c_str(), flags, m_now);
     foreign_loop_ended();
-}
-
-void Win32Runtime::show_modal(Form& form)
-{
-    show_modal_loop(form);
 }
 
 void Win32Runtime::run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal)
@@ -201,28 +194,6 @@ void Win32Runtime::present(FormWindow& window, FormWindow* owner)
     window.present(owner ? owner->hwnd() : nullptr);
 }
 
-void Win32Runtime::form_loaded(Form& form)
-{
-    if (!open_window(form))
-        return;
-    m_ticks.start_form(form, now());
-    arm_tick_timer();
-}
-
-void Win32Runtime::form_unloaded(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    close_window(form);
-}
-
-void Win32Runtime::form_destroyed(Form& form)
-{
-    m_ticks.stop_form(form);
-    arm_tick_timer();
-    forget_form(form);
-}
-
 void Win32Runtime::drop_window(std::unique_ptr<FormWindow> window)
 {
     // The window may be inside one of its own procedures (the close box, a button's click): it
@@ -236,31 +207,11 @@ void Win32Runtime::destroy_dropped()
     std::erase_if(m_dropped, [](const std::unique_ptr<FormWindow>& window) { return !window->busy(); });
 }
 
-void Win32Runtime::program_ended()
+void Win32Runtime::leave_loops()
 {
-    m_ticks.clear();
-    arm_tick_timer();
     // Ends every loop that is not ours too: an open message box returns, and posts the quit
     // on to the loop around it.
     PostQuitMessage(0);
-}
-
-void Win32Runtime::timer_changed(Timer& timer)
-{
-    if (ended())
-        return;
-    // Only a change of interval gets here: the same interval again leaves the phase alone.
-    if (timer.interval() == 0 || !timer.form().loaded())
-        m_ticks.stop(timer);
-    else
-        m_ticks.start(timer, now());
-    arm_tick_timer();
-}
-
-void Win32Runtime::timer_destroyed(Timer& timer)
-{
-    m_ticks.stop(timer);
-    arm_tick_timer();
 }
 
 void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
@@ -268,14 +219,14 @@ void Win32Runtime::deliver_ticks(TickSchedule::TimePoint by)
     if (ended())
         return;
     ++m_delivering;
-    m_ticks.deliver(by);
+    ticks().deliver(by);
     --m_delivering;
-    arm_tick_timer();
+    arm_wake_up();
 }
 
-void Win32Runtime::arm_tick_timer()
+void Win32Runtime::arm_wake_up()
 {
-    auto next = m_ticks.next_due();
+    auto next = ticks().next_due();
     if (!next) {
         CancelWaitableTimer(m_tick_timer);
         m_armed_for.reset();
@@ -298,7 +249,7 @@ void Win32Runtime::arm_tick_timer()
 void Win32Runtime::clock_moved()
 {
     m_armed_for.reset();
-    arm_tick_timer();
+    arm_wake_up();
 }
 
 void Win32Runtime::raise_timer_resolution(bool raise)

@@ -4,10 +4,7 @@
 // gets a FormWindow, timers run on the shared tick schedule woken by a waitable timer, message
 // boxes are MessageBoxW and modal display disables the owner and runs a nested message loop.
 
-#include "platform/host.h"
-#include "platform/modality.h"
-#include "platform/runtime.h"
-#include "platform/tick_schedule.h"
+#include "platform/runtime_base.h"
 #include "platform/win32/fonts.h"
 
 #include <windows.h>
@@ -22,7 +19,7 @@ namespace tappaloo::platform::win32 {
 class FormWindow;
 
 // What it keeps of a modal loop is the window it disabled, enabled again when the loop finishes.
-class Win32Runtime final : public Runtime, public Host, public Modality<FormWindow, HWND> {
+class Win32Runtime final : public RuntimeBase<FormWindow, HWND> {
 public:
     using Clock = TickSchedule::Clock;
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
@@ -49,7 +46,7 @@ public:
     // The ticks' clock.
     TickSchedule::TimePoint now() const { return m_now(); }
     // When the timer's next tick is due; nothing while it is stopped.
-    std::optional<TickSchedule::TimePoint> next_tick(const Timer& timer) const { return m_ticks.due(timer); }
+    std::optional<TickSchedule::TimePoint> next_tick(const Timer& timer) const { return ticks().due(timer); }
     // The tick that the tick timer is armed for.
     std::optional<TickSchedule::TimePoint> wake_up_at() const { return m_armed_for; }
     // A fake clock has jumped: the tick timer is armed afresh from now(), at once if a tick is due.
@@ -66,20 +63,15 @@ public:
     void foreign_loop_began();
     void foreign_loop_ended();
 
-    // Runtime
-    void message_box(std::string_view text, MessageStyle style) override;
-    void show_modal(Form& form) override;
-
-    // Host
-    void form_loaded(Form& form) override;
-    void form_unloaded(Form& form) override;
-    void form_destroyed(Form& form) override;
-    void timer_changed(Timer& timer) override;
-    void timer_destroyed(Timer& timer) override;
     WindowMetrics window_metrics(BorderStyle style) const override;
 
 private:
-    Host& host() override { return *this; }
+    // RuntimeBase: the ticks on the clock given, woken by the waitable timer (and a WM_TIMER in
+    // a loop not ours); MessageBoxW; the loops left with WM_QUIT.
+    void leave_loops() override;
+    void show_message_box(std::string_view text, MessageStyle style) override;
+    void arm_wake_up() override;
+    TimePoint tick_time() const override { return now(); }
 
     static LRESULT CALLBACK message_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -87,7 +79,6 @@ private:
     void destroy_dropped();
     // Delivers the ticks due by then (now, or the moment an input was made).
     void deliver_ticks(TickSchedule::TimePoint by);
-    void arm_tick_timer();
     void bring_windows_up_to_date();
     void raise_timer_resolution(bool raise);
     // Modality
@@ -97,12 +88,10 @@ private:
     void run_modal_loop(FormWindow& window, FormWindow* owner, ModalLoop& modal) override;
     void finish_modal_loop(ModalLoop& modal) override;
     void drop_window(std::unique_ptr<FormWindow> window) override;
-    void program_ended() override;
 
     HINSTANCE m_instance;
     Fonts m_fonts;
     std::vector<std::unique_ptr<FormWindow>> m_dropped; // hidden, destroyed once out of their procedures
-    TickSchedule m_ticks;
     Now m_now;
     HANDLE m_tick_timer = nullptr;
     bool m_high_resolution = false;

@@ -17,7 +17,7 @@ missing=""
 for n in $(seq 4711 4799); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then missing=$n; break; fi
 done
-[ -n "$missing" ] || e2e_fail "no free display number to stand for a missing display"
+[ -n "$missing" ] || test_fail "no free display number to stand for a missing display"
 
 # expect_no_display CASE [VARIABLE=VALUE...] [-- ARGUMENTS...]: the program, in an environment
 # with no session but the variables given, prints the one line and ends with status 1.
@@ -30,9 +30,9 @@ expect_no_display() {
     "$E2E_APP" "${arguments[@]}" >"$E2E_WORK/no_display.log" 2>&1
   status=$?
   output=$(cat "$E2E_WORK/no_display.log")
-  [ "$status" = 1 ] || e2e_fail "$case: status $status, not 1: $output"
-  [ "$output" = "$message" ] || e2e_fail "$case: the program said \"$output\""
-  e2e_log "$case: the one line, status 1"
+  [ "$status" = 1 ] || test_fail "$case: status $status, not 1: $output"
+  [ "$output" = "$message" ] || test_fail "$case: the program said \"$output\""
+  test_log "$case: the one line, status 1"
 }
 
 expect_no_display "no DISPLAY, no WAYLAND_DISPLAY"
@@ -43,9 +43,9 @@ expect_no_display "-platform offscreen on the command line" -- -platform offscre
 # Offscreen, asked for by the environment, needs no display: the program runs until it is ended.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 3 "$E2E_APP" >"$E2E_WORK/offscreen.log" 2>&1
 status=$?
-[ "$status" = 124 ] || e2e_fail "offscreen: the program ended with status $status: $(cat "$E2E_WORK/offscreen.log")"
-! grep -qF "$message" "$E2E_WORK/offscreen.log" || e2e_fail "offscreen: the program found no display"
-e2e_log "QT_QPA_PLATFORM=offscreen: runs with no display"
+[ "$status" = 124 ] || test_fail "offscreen: the program ended with status $status: $(cat "$E2E_WORK/offscreen.log")"
+! grep -qF "$message" "$E2E_WORK/offscreen.log" || test_fail "offscreen: the program found no display"
+test_log "QT_QPA_PLATFORM=offscreen: runs with no display"
 
 # shoot_main_window NAME [ARGUMENTS...]: the main window's client area, started with the
 # arguments, to NAME.png; its place and size to NAME.geometry. Quit ends the program.
@@ -53,15 +53,15 @@ shoot_main_window() {
   local name=$1 x y w h
   shift
   e2e_start_app "$E2E_APP" "$@"
-  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || e2e_fail "$name: the main window did not open: $(cat "$E2E_WORK/app.log")"
-  e2e_wait_drawn "$E2E_MAIN" || e2e_fail "$name: the main window was not drawn"
+  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "$name: the main window did not open: $(cat "$E2E_WORK/app.log")"
+  e2e_wait_drawn "$E2E_MAIN" || test_fail "$name: the main window was not drawn"
   read -r x y w h < <(e2e_client_geometry "$E2E_MAIN")
   echo "$x $y $w $h" >"$E2E_WORK/$name.geometry"
   e2e_screenshot "$E2E_WORK/screen.png"
   e2e_crop "$E2E_WORK/screen.png" "$x" "$y" "$w" "$h" "$E2E_WORK/$name.png"
   e2e_click_twips "$E2E_MAIN" $((6600 + 1455 / 2)) $((4080 + 375 / 2)) # Quit
-  e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "$name: Quit did not end the program"
-  [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "$name: the program ended with status $E2E_EXIT_STATUS"
+  e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "$name: Quit did not end the program"
+  [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$name: the program ended with status $E2E_EXIT_STATUS"
 }
 
 # No window manager: its start-up popup could lie over the first window.
@@ -69,7 +69,7 @@ E2E_NO_WINDOW_MANAGER=1 e2e_start_display 1024x768
 shoot_main_window plain
 shoot_main_window with_qt_options -reverse -style fusion -platform offscreen -geometry 300x200+40+40
 [ "$(cat "$E2E_WORK/with_qt_options.geometry")" = "$(cat "$E2E_WORK/plain.geometry")" ] \
-  || e2e_fail "the window is at $(cat "$E2E_WORK/with_qt_options.geometry"), not $(cat "$E2E_WORK/plain.geometry")"
+  || test_fail "the window is at $(cat "$E2E_WORK/with_qt_options.geometry"), not $(cat "$E2E_WORK/plain.geometry")"
 differ=$(e2e_differing_pixels "$E2E_WORK/plain.png" "$E2E_WORK/with_qt_options.png")
-[ "$differ" = 0 ] || e2e_fail "with Qt's options, $differ pixels of the main window differ"
-e2e_log "passed: no display gives the one line and status 1; Qt's options change nothing"
+[ "$differ" = 0 ] || test_fail "with Qt's options, $differ pixels of the main window differ"
+test_log "passed: no display gives the one line and status 1; Qt's options change nothing"

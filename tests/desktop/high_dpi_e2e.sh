@@ -31,30 +31,30 @@ wait_gone() {
 e2e_start_display 1920x1200
 export QT_SCALE_FACTOR=$scale
 e2e_start_app "$app"
-main=$(e2e_wait_window "$E2E_APP_PID" "$main_title") || e2e_fail "the main window did not open"
-e2e_wait_drawn "$main" || e2e_fail "the main window was not drawn"
+main=$(e2e_wait_window "$E2E_APP_PID" "$main_title") || test_fail "the main window did not open"
+e2e_wait_drawn "$main" || test_fail "the main window was not drawn"
 read -r mx my mw mh < <(e2e_client_geometry "$main")
-e2e_log "main window client $mw × $mh at $mx, $my"
-[ "$mw $mh" = "1084 618" ] || e2e_fail "the main window's client area is $mw × $mh, not 1084 × 618"
+test_log "main window client $mw × $mh at $mx, $my"
+[ "$mw $mh" = "1084 618" ] || test_fail "the main window's client area is $mw × $mh, not 1084 × 618"
 read -r fl fr ft fb < <(frame_extents "$main")
 e2e_screenshot "$out/screen_main.png"
 e2e_crop "$out/screen_main.png" $((mx - fl)) $((my - ft)) $((mw + fl + fr)) $((mh + ft + fb)) "$out/main.png"
 
 # The version window, opened by the focused Version button.
 e2e_key "$main" Return
-ver=$(e2e_wait_window "$E2E_APP_PID" "$version_title" 10) || e2e_fail "the version window did not open"
-e2e_wait_drawn "$ver" || e2e_fail "the version window was not drawn"
+ver=$(e2e_wait_window "$E2E_APP_PID" "$version_title" 10) || test_fail "the version window did not open"
+e2e_wait_drawn "$ver" || test_fail "the version window was not drawn"
 read -r cx cy cw ch < <(e2e_client_geometry "$ver")
 read -r fl fr ft fb < <(frame_extents "$ver")
 ow=$((cw + fl + fr)) oh=$((ch + ft + fb))
-e2e_log "version window client $cw × $ch at $cx, $cy; outer $ow × $oh (frame $fl $fr $ft $fb)"
-[ "$cx $cy" = "346 394" ] || e2e_fail "the version window's client area is at $cx, $cy, not 346, 394 (2595, 2955 twips)"
+test_log "version window client $cw × $ch at $cx, $cy; outer $ow × $oh (frame $fl $fr $ft $fb)"
+[ "$cx $cy" = "346 394" ] || test_fail "the version window's client area is at $cx, $cy, not 346, 394 (2595, 2955 twips)"
 # The first outer size above 5025 × 1950 twips that steps of 100 twips reach, scaled; a device
 # pixel more for the frame, which the window manager draws in device pixels. A side of the frame
 # one device pixel wide is half a pixel of Qt's, which Qt counts as a whole one: the width may end
 # that half pixel short, at 670.
-((ow >= 670 && ow <= 685)) || e2e_fail "the version window's outer width is $ow device pixels"
-((oh > 260 && oh <= 275)) || e2e_fail "the version window's outer height is $oh device pixels"
+((ow >= 670 && ow <= 685)) || test_fail "the version window's outer width is $ow device pixels"
+((oh > 260 && oh <= 275)) || test_fail "the version window's outer height is $oh device pixels"
 e2e_screenshot "$out/screen_version.png"
 e2e_crop "$out/screen_version.png" $((cx - fl)) $((cy - ft)) "$ow" "$oh" "$out/version.png"
 
@@ -63,25 +63,25 @@ e2e_crop "$out/screen_version.png" $((cx + 16)) $((cy + 16)) 64 64 "$out/icon.pn
 grey=$(convert "$out/screen_version.png" -format "%[pixel:p{$((cx + 4)),$((cy + 4))}]" info:)
 convert -size 32x32 "xc:$grey" "$icons/tappaloo-32.png" -composite -filter point -resize 200% "$out/icon_expected.png"
 differing=$(e2e_differing_pixels "$out/icon.png" "$out/icon_expected.png")
-e2e_log "icon: $differing of 4096 device pixels differ from the picture enlarged pixel for pixel"
-[ "$differing" = 0 ] || e2e_fail "the icon is not the sharp pixel art (see $out/icon.png)"
+test_log "icon: $differing of 4096 device pixels differ from the picture enlarged pixel for pixel"
+[ "$differing" = 0 ] || test_fail "the icon is not the sharp pixel art (see $out/icon.png)"
 e2e_key "$ver" Return
-wait_gone "$ver" || e2e_fail "Enter did not close the version window"
+wait_gone "$ver" || test_fail "Enter did not close the version window"
 
 # The explanation window of page 0, for looking at.
 click_twips "$main" 5700 4260
-exp=$(e2e_wait_window "$E2E_APP_PID" "$explanation_title" 10) || e2e_fail "the explanation window did not open"
-e2e_wait_drawn "$exp" || e2e_fail "the explanation window was not drawn"
+exp=$(e2e_wait_window "$E2E_APP_PID" "$explanation_title" 10) || test_fail "the explanation window did not open"
+e2e_wait_drawn "$exp" || test_fail "the explanation window was not drawn"
 read -r cx cy cw ch < <(e2e_client_geometry "$exp")
 read -r fl fr ft fb < <(frame_extents "$exp")
-e2e_log "explanation window client $cw × $ch"
-[ "$cw $ch" = "706 590" ] || e2e_fail "the explanation window's client area is $cw × $ch, not 706 × 590"
+test_log "explanation window client $cw × $ch"
+[ "$cw $ch" = "706 590" ] || test_fail "the explanation window's client area is $cw × $ch, not 706 × 590"
 e2e_screenshot "$out/screen_explanation.png"
 e2e_crop "$out/screen_explanation.png" $((cx - fl)) $((cy - ft)) $((cw + fl + fr)) $((ch + ft + fb)) "$out/explanation.png"
 e2e_key "$exp" Return
-wait_gone "$exp" || e2e_fail "Enter did not close the explanation window"
+wait_gone "$exp" || test_fail "Enter did not close the explanation window"
 
 click_twips "$main" 7327 4267 # Quit
-e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "Quit did not end the program"
-[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
-e2e_log "passed; screenshots in $out"
+e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "Quit did not end the program"
+[ "$E2E_EXIT_STATUS" = 0 ] || test_fail "the program ended with status $E2E_EXIT_STATUS"
+test_log "passed; screenshots in $out"

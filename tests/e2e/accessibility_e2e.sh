@@ -14,21 +14,21 @@ fi
 source "$here/e2e_lib.sh"
 e2e_begin "$@"
 python=/usr/bin/python3
-"$python" -c "import pyatspi" 2>/dev/null || e2e_fail "python3-pyatspi is missing: run scripts/setup"
-[ -x /usr/libexec/at-spi-bus-launcher ] || e2e_fail "at-spi2-core is missing: run scripts/setup"
+"$python" -c "import pyatspi" 2>/dev/null || test_fail "python3-pyatspi is missing: run scripts/setup"
+[ -x /usr/libexec/at-spi-bus-launcher ] || test_fail "at-spi2-core is missing: run scripts/setup"
 
 E2E_NO_WINDOW_MANAGER=1 e2e_start_display 1024x768
 # What a screen reader does when it starts: it switches the desktop's accessibility on, which
 # starts the accessibility bus and its registry.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-  e2e_fail "the accessibility bus did not start"
+  test_fail "the accessibility bus did not start"
 
 e2e_start_app "$E2E_APP"
-window=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10") || e2e_fail "the main window did not appear"
-e2e_wait_drawn "$window" || e2e_fail "the main window was not drawn"
+window=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10") || test_fail "the main window did not appear"
+e2e_wait_drawn "$window" || test_fail "the main window was not drawn"
 
 "$python" "$here/atspi_reader.py" check | tee "$E2E_WORK/reader.txt"
-[ "${PIPESTATUS[0]}" = 0 ] || e2e_fail "the reader's checks failed (the tree read is in $E2E_WORK/reader.txt)"
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended during the count attack"
+[ "${PIPESTATUS[0]}" = 0 ] || test_fail "the reader's checks failed (the tree read is in $E2E_WORK/reader.txt)"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended during the count attack"
 echo "e2e: the program reads as a screen reader needs it"

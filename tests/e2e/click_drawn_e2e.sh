@@ -16,7 +16,7 @@ E2E_NO_WINDOW_MANAGER=1
 e2e_start_display
 e2e_open_main_window
 e2e_set_time_target End
-[ -z "$(e2e_message_box)" ] || e2e_fail "a message came up at the toggle: no target was chosen"
+[ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
 x=$((E2E_MAIN_X + ${time_click[0]} / 15))
 y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
@@ -24,11 +24,11 @@ y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
 row_x=$((E2E_MAIN_X + digit_left / 15 + 3))
 row_y=$((E2E_MAIN_Y + 2107 / 15))
 result=$("$probe" "$E2E_MAIN" "$x" "$y" "$row_x" "$row_y" 155 "$clicks" 20 | grep '^latency') \
-  || e2e_fail "the probe failed"
+  || test_fail "the probe failed"
 read -r _ median p99 _ drawn sent alone late <<<"$result"
-e2e_log "$drawn of $sent clicks drawn, $alone before the next release, $late after the next press (median ${median} ms, p99 ${p99} ms)"
-[ "$sent" -eq "$clicks" ] || e2e_fail "the probe clicked $sent times, not $clicks"
-[ "$drawn" -eq "$clicks" ] || e2e_fail "only $drawn of $clicks clicks were drawn"
-[ "$late" -eq 0 ] || e2e_fail "$late clicks were drawn only after the next press"
-[ "$alone" -eq "$clicks" ] || e2e_fail "only $alone of $clicks clicks were drawn each on its own"
+test_log "$drawn of $sent clicks drawn, $alone before the next release, $late after the next press (median ${median} ms, p99 ${p99} ms)"
+[ "$sent" -eq "$clicks" ] || test_fail "the probe clicked $sent times, not $clicks"
+[ "$drawn" -eq "$clicks" ] || test_fail "only $drawn of $clicks clicks were drawn"
+[ "$late" -eq 0 ] || test_fail "$late clicks were drawn only after the next press"
+[ "$alone" -eq "$clicks" ] || test_fail "only $alone of $clicks clicks were drawn each on its own"
 e2e_screenshot "$E2E_WORK/after.png"

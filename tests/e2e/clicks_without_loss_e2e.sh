@@ -26,25 +26,25 @@ e2e_open_main_window
 # End picks the target list's last entry, 10000.
 e2e_set_time_target End
 e2e_screenshot "$E2E_WORK/ready.png"
-[ -z "$(e2e_message_box)" ] || e2e_fail "a message came up at the toggle: no target was chosen"
+[ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
 x=$((E2E_MAIN_X + ${time_click[0]} / 15))
 y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
-sent=$("$clicker" "$x" "$y" $((clicks - 1))) || e2e_fail "the clicker failed"
-e2e_log "$sent"
+sent=$("$clicker" "$x" "$y" $((clicks - 1))) || test_fail "the clicker failed"
+test_log "$sent"
 shot="$E2E_WORK/at_$((clicks - 1)).png"
 e2e_settled_shot "$shot"
 fill=$(e2e_colour_at "$shot" $((digit_left + 120)) "${rows[3]}")
 empty=$(e2e_colour_at "$shot" $((digit_left + 120)) $ten_thousands_row)
-[ "$fill" != "$empty" ] || e2e_fail "the ones bar shows no fill"
-[ -z "$(e2e_message_box)" ] || e2e_fail "the record came up before the ${clicks}th click: a click was counted twice"
-[ "$(e2e_digit_px "$shot" "$fill" $ten_thousands_row)" -eq 0 ] || e2e_fail "the ten-thousands bar is not empty"
+[ "$fill" != "$empty" ] || test_fail "the ones bar shows no fill"
+[ -z "$(e2e_message_box)" ] || test_fail "the record came up before the ${clicks}th click: a click was counted twice"
+[ "$(e2e_digit_px "$shot" "$fill" $ten_thousands_row)" -eq 0 ] || test_fail "the ten-thousands bar is not empty"
 for row in "${rows[@]}"; do
   px=$(e2e_digit_px "$shot" "$fill" "$row")
-  e2e_nine_of_ten "$px" || e2e_fail "after $((clicks - 1)) clicks a bar shows ${px}px, not 9 of 10: clicks were lost"
+  e2e_nine_of_ten "$px" || test_fail "after $((clicks - 1)) clicks a bar shows ${px}px, not 9 of 10: clicks were lost"
 done
 
-"$clicker" "$x" "$y" 1 >/dev/null || e2e_fail "the clicker failed"
-e2e_wait_message_box >/dev/null || e2e_fail "no record after the ${clicks}th click"
+"$clicker" "$x" "$y" 1 >/dev/null || test_fail "the clicker failed"
+e2e_wait_message_box >/dev/null || test_fail "no record after the ${clicks}th click"
 e2e_screenshot "$E2E_WORK/record.png"
-e2e_log "passed: $clicks of $clicks clicks counted; screenshots in $E2E_WORK"
+test_log "passed: $clicks of $clicks clicks counted; screenshots in $E2E_WORK"

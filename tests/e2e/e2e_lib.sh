@@ -15,16 +15,18 @@
 #   e2e_screenshot shot.png                # the whole screen (ImageMagick import; xwd shows Qt dialogs black)
 #   e2e_dark_pixels shot.png X Y W H       # pixels darker than mid-grey in a box of a picture
 #   e2e_wait_exit "$E2E_APP_PID" 10        # waits for the program to end: status in $E2E_EXIT_STATUS
-#   e2e_wait_gone "$win" || e2e_fail ...   # waits for a window to close
+#   e2e_wait_gone "$win" || test_fail ...   # waits for a window to close
 #   e2e_frame_extents "$win"               # prints "LEFT RIGHT TOP BOTTOM" of the frame openbox draws
 #   e2e_window_screenshot "$win" screen.png window.png # the screen, and the window with its frame
 #
 # tappaloo_lib.sh adds the helpers that know the program's windows and sources this file.
 #
 # Everything started here is ended by process id when the script exits (e2e_stop_all runs on
-# EXIT). Functions print errors to stderr and return non-zero; e2e_fail ends the test.
+# EXIT). Functions print errors to stderr and return non-zero; test_fail ends the test.
 
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_ready.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_lib.sh"
+TEST_LOG_NAME=${TEST_LOG_NAME:-e2e}
 
 E2E_PIDS=()
 # Logs and work files go to E2E_WORK: a fresh folder unless the script names one, by setting
@@ -34,15 +36,6 @@ if [ -z "${E2E_WORK:-}" ]; then
   E2E_FRESH_WORK=$E2E_WORK
 fi
 
-e2e_log() { echo "e2e: $*" >&2; }
-e2e_fail() { echo "e2e: FAILED: $*" >&2; exit 1; }
-
-e2e_need() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup --test"
-  done
-}
 
 # e2e_begin APP [OUTPUT_DIR] [...]: takes the arguments every test script starts with. The
 # program goes to E2E_APP; OUTPUT_DIR, made if missing, becomes E2E_WORK, so that screenshots
@@ -81,34 +74,30 @@ e2e_use_own_home() {
   mkdir -p "$HOME"
   if [ -n "${TAPPALOO_E2E_SESSION_BUS:-}" ]; then
     dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME ||
-      e2e_fail "the session bus did not take the test's home"
+      test_fail "the session bus did not take the test's home"
   fi
 }
 
 # e2e_start_display [WIDTHxHEIGHT]: Xvfb picks a free display itself (-displayfd); the programs
 # started from here on live in the test's own home (e2e_use_own_home).
 e2e_start_display() {
-  local size=${1:-1280x1024} fifo="$E2E_WORK/displayfd" display=""
-  e2e_need Xvfb xdotool xwininfo xprop import convert compare
+  test_need Xvfb xdotool xwininfo xprop import convert compare
   e2e_use_own_home
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
-  read -r -t 20 display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-  rm -f "$fifo"
-  export DISPLAY=":$display"
+  xvfb_start "$E2E_WORK/xvfb.log" "${1:-1280x1024}"
+  E2E_PIDS+=("$XVFB_PID")
+  export DISPLAY=$XVFB_DISPLAY
   export QT_QPA_PLATFORM=xcb
   # openbox's default press binding grabs the pointer at every press on a client window and
   # loses fast clicks; a test that counts clicks sets E2E_NO_WINDOW_MANAGER=1.
   if [ "${E2E_NO_WINDOW_MANAGER:-0}" = 1 ]; then
-    e2e_log "display $DISPLAY, no window manager"
+    test_log "display $DISPLAY, no window manager"
     return 0
   fi
-  e2e_log "display $DISPLAY"
-  e2e_need openbox
+  test_log "display $DISPLAY"
+  test_need openbox
   openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_openbox_ready || e2e_fail "openbox did not start"
+  wait_openbox_ready || test_fail "openbox did not start"
 }
 
 # e2e_start_app COMMAND [ARGS...]: sets E2E_APP_PID; output goes to $E2E_WORK/app.log.
@@ -132,7 +121,7 @@ e2e_wait_window() {
     done
     sleep 0.1
   done
-  e2e_log "no window${title:+ \"$title\"} of process $pid"
+  test_log "no window${title:+ \"$title\"} of process $pid"
   return 1
 }
 
@@ -159,7 +148,7 @@ e2e_wait_drawn() {
     previous=$current
     sleep 0.2
   done
-  e2e_log "window $window was not drawn"
+  test_log "window $window was not drawn"
   return 1
 }
 
@@ -216,7 +205,7 @@ e2e_wait_exit() {
     fi
     sleep 0.1
   done
-  e2e_log "process $pid still runs after ${seconds}s"
+  test_log "process $pid still runs after ${seconds}s"
   return 1
 }
 

@@ -13,13 +13,13 @@ fi
 source "$here/tappaloo_lib.sh"
 e2e_begin "$@"
 python=/usr/bin/python3
-"$python" -c "import pyatspi" 2>/dev/null || e2e_fail "python3-pyatspi is missing: run scripts/setup"
+"$python" -c "import pyatspi" 2>/dev/null || test_fail "python3-pyatspi is missing: run scripts/setup"
 
 E2E_NO_WINDOW_MANAGER=1 e2e_start_display 1024x768
 xset -display "$DISPLAY" r on r rate 660 25 2>/dev/null
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-  e2e_fail "the accessibility bus did not start"
+  test_fail "the accessibility bus did not start"
 
 busy=()
 stop_busy() {
@@ -71,5 +71,5 @@ trap 'stop_busy; e2e_stop_all' EXIT
 idle=$(hold_space idle | tail -1)
 loaded=$(hold_space busy | tail -1)
 echo "e2e: Space held 1.2 s: $idle click(s) idle, $loaded click(s) with $(nproc) CPUs busy"
-[ "$idle" = 1 ] || e2e_fail "a held Space gave $idle clicks on an idle machine"
-[ "$loaded" = 1 ] || e2e_fail "a held Space gave $loaded clicks on a busy machine"
+[ "$idle" = 1 ] || test_fail "a held Space gave $idle clicks on an idle machine"
+[ "$loaded" = 1 ] || test_fail "a held Space gave $loaded clicks on a busy machine"

@@ -31,10 +31,10 @@ CONF
 # of its client area to tab_row.png; leaves the window id in $window.
 shoot_tab_row() {
   e2e_start_app env "$@" "$binary"
-  window=$(e2e_wait_window "$E2E_APP_PID" "$caption") || e2e_fail "the main window did not appear"
-  e2e_wait_drawn "$window" || e2e_fail "the main window was not drawn"
+  window=$(e2e_wait_window "$E2E_APP_PID" "$caption") || test_fail "the main window did not appear"
+  e2e_wait_drawn "$window" || test_fail "the main window was not drawn"
   read -r x y w h < <(e2e_client_geometry "$window")
-  [ "$w" = 542 ] && [ "$h" = 309 ] || e2e_fail "client area is ${w}x${h}, not 542x309"
+  [ "$w" = 542 ] && [ "$h" = 309 ] || test_fail "client area is ${w}x${h}, not 542x309"
   e2e_screenshot "$E2E_WORK/screen.png"
   # The two tabs of SSTab1: 6495 twips wide, 20 px high, at the client area's top-left corner.
   e2e_crop "$E2E_WORK/screen.png" "$x" "$y" 433 20 "$E2E_WORK/tab_row.png"
@@ -52,12 +52,12 @@ mv "$E2E_WORK/tab_row.png" "$shots/tab_row.png"
 glyphs=$(e2e_dark_pixels "$shots/tab_row.png" 0 0 433 20)
 boxes=$(e2e_dark_pixels "$shots/tab_row_without_japanese_faces.png" 0 0 433 20)
 differ=$(e2e_differing_pixels "$shots/tab_row.png" "$shots/tab_row_without_japanese_faces.png")
-e2e_log "tab row: $glyphs dark pixels with glyphs, $boxes with empty boxes, $differ pixels differ"
-[ "$glyphs" -ge 60 ] || e2e_fail "the tab captions are hardly drawn ($glyphs dark pixels)"
-[ "$differ" -ge $((glyphs / 3)) ] || e2e_fail "the tab captions look like empty boxes"
+test_log "tab row: $glyphs dark pixels with glyphs, $boxes with empty boxes, $differ pixels differ"
+[ "$glyphs" -ge 60 ] || test_fail "the tab captions are hardly drawn ($glyphs dark pixels)"
+[ "$differ" -ge $((glyphs / 3)) ] || test_fail "the tab captions look like empty boxes"
 
 e2e_click_twips "$window" $((6600 + 1455 / 2)) $((4080 + 375 / 2))
-e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "Quit did not end the program"
-[ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_EXIT_STATUS: $(tail -5 "$E2E_WORK/app.log")"
-e2e_window_gone "$window" || e2e_fail "the window is still on the screen"
-e2e_log "passed: window 542x309, Japanese glyphs drawn, Quit ended the program with status 0"
+e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "Quit did not end the program"
+[ "$E2E_EXIT_STATUS" = 0 ] || test_fail "the program ended with status $E2E_EXIT_STATUS: $(tail -5 "$E2E_WORK/app.log")"
+e2e_window_gone "$window" || test_fail "the window is still on the screen"
+test_log "passed: window 542x309, Japanese glyphs drawn, Quit ended the program with status 0"

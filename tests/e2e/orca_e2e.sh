@@ -22,7 +22,7 @@ if [ -z "${TAPPALOO_E2E_SESSION_BUS:-}" ]; then
 fi
 source "$here/tappaloo_lib.sh"
 e2e_begin "$@"
-command -v orca >/dev/null || e2e_fail "orca is missing: run scripts/setup --test"
+test_need orca
 
 # Another Orca of this user (pgrep -u, as Orca itself looks) makes Orca refuse to start; it is
 # not ours to end.
@@ -34,7 +34,7 @@ fi
 e2e_start_display 1024x768
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
-  e2e_fail "the accessibility bus did not start"
+  test_fail "the accessibility bus did not start"
 
 log="$E2E_WORK/orca.log"
 rm -f "$log"
@@ -69,16 +69,16 @@ for _ in $(seq 300); do
     echo "e2e: SKIPPED: Orca refused to start: another screen reader of this user runs: $(head -1 "$E2E_WORK/orca.out")"
     exit 77
   }
-  kill -0 "$orca_pid" 2>/dev/null || e2e_fail "Orca ended at its start: $(tail -3 "$E2E_WORK/orca.out")"
+  kill -0 "$orca_pid" 2>/dev/null || test_fail "Orca ended at its start: $(tail -3 "$E2E_WORK/orca.out")"
   grep -q "ORCA: Starting registry" "$log" 2>/dev/null && break
   sleep 0.1
 done
-grep -q "ORCA: Starting registry" "$log" || e2e_fail "Orca did not start (its log: $log)"
+grep -q "ORCA: Starting registry" "$log" || test_fail "Orca did not start (its log: $log)"
 
 from=0
 e2e_open_main_window
 read -r main_x main_y _ _ < <(e2e_client_geometry "$E2E_MAIN")
-echo "e2e: main window at $main_x,$main_y"
+test_log "main window at $main_x,$main_y"
 
 failures=0
 table="$E2E_WORK/table.txt"
@@ -188,12 +188,12 @@ step "version window"      "^バージョン情報 dialog Tappaloo Version 1\.10
 step "version texts"       "^© Tappaloo by Tappaloo .*Mail Address: tappaloo@example\.org"
 xdotool key space
 
-echo "e2e: what Orca said in all (the record lines and any percentage):"
+test_log "what Orca said in all (the record lines and any percentage):"
 spoken | grep -nE "あなたの記録は|percent" | tee "$E2E_WORK/records.txt"
 if spoken | grep -qi "percent"; then
   echo "e2e: Orca read a bar as a percentage" | tee -a "$table"
   failures=$((failures + 1))
 fi
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended during the test"
-[ "$failures" = 0 ] || e2e_fail "$failures of the expected lines were not said as expected (the table: $table, Orca's log: $log)"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended during the test"
+[ "$failures" = 0 ] || test_fail "$failures of the expected lines were not said as expected (the table: $table, Orca's log: $log)"
 echo "e2e: Orca says what a blind player needs"

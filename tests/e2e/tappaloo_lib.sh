@@ -45,8 +45,8 @@ digit_left=960
 e2e_open_main_window() {
   local what=${1:+$1: }
   e2e_start_app "$E2E_APP"
-  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || e2e_fail "${what}the main window did not open"
-  e2e_wait_drawn "$E2E_MAIN" || e2e_fail "${what}the main window was not drawn"
+  E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "${what}the main window did not open"
+  e2e_wait_drawn "$E2E_MAIN" || test_fail "${what}the main window was not drawn"
   read -r E2E_MAIN_X E2E_MAIN_Y _ _ < <(e2e_client_geometry "$E2E_MAIN")
 }
 
@@ -99,7 +99,8 @@ e2e_wait_message_box() {
 
 # e2e_box_keys_count: a message box takes Space and Enter only 500 ms after it opened (keys
 # still in flight from the click button must not close a record); called once the box has been
-# seen, it waits until they count.
+# seen, it waits until they count (the program runs on the real clock, which a script outside
+# cannot read).
 e2e_box_keys_count() { sleep 0.6; }
 
 # e2e_box_difference A.png B.png X Y W H: how many pixels of a box of the main window, in client
@@ -129,5 +130,5 @@ e2e_settled_shot() {
     fi
     mv "$now" "$last"
   done
-  e2e_fail "the counter did not settle"
+  test_fail "the counter did not settle"
 }

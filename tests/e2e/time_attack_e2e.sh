@@ -36,47 +36,47 @@ e2e_open_main_window
 # The keyboard walks the target list to the entry.
 e2e_set_time_target Home $(printf 'Down %.0s' $(seq $target_row))
 e2e_screenshot "$E2E_WORK/ready.png"
-[ -z "$(e2e_message_box)" ] || e2e_fail "a message came up at the toggle: no target was chosen"
+[ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
 x=$((E2E_MAIN_X + ${time_click[0]} / 15))
 y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
-sent=$("$clicker" "$x" "$y" 999) || e2e_fail "the clicker failed"
-e2e_log "$sent"
+sent=$("$clicker" "$x" "$y" 999) || test_fail "the clicker failed"
+test_log "$sent"
 
 # The ones bar shows 9 of 10 now, the thousands bar is empty: their colours tell fill from
 # background.
 e2e_settled_shot "$E2E_WORK/at_999.png"
 fill=$(e2e_colour_at "$E2E_WORK/at_999.png" $((digit_left + 120)) $ones_row)
 empty=$(e2e_colour_at "$E2E_WORK/at_999.png" $((digit_left + 120)) $thousands_row)
-[ "$fill" != "$empty" ] || e2e_fail "the ones bar shows no fill after 999 clicks"
+[ "$fill" != "$empty" ] || test_fail "the ones bar shows no fill after 999 clicks"
 read -r thousands hundreds tens ones < <(bars "$E2E_WORK/at_999.png" "$fill")
-e2e_log "after 999 clicks: thousands ${thousands}px, hundreds ${hundreds}px, tens ${tens}px, ones ${ones}px"
-[ -z "$(e2e_message_box)" ] || e2e_fail "the record came up before the 1000th click"
-[ "$thousands" -eq 0 ] || e2e_fail "the thousands bar is not empty after 999 clicks"
+test_log "after 999 clicks: thousands ${thousands}px, hundreds ${hundreds}px, tens ${tens}px, ones ${ones}px"
+[ -z "$(e2e_message_box)" ] || test_fail "the record came up before the 1000th click"
+[ "$thousands" -eq 0 ] || test_fail "the thousands bar is not empty after 999 clicks"
 e2e_nine_of_ten "$hundreds" && e2e_nine_of_ten "$tens" && e2e_nine_of_ten "$ones" \
-  || e2e_fail "after 999 clicks the bars are not at 9, 9, 9"
+  || test_fail "after 999 clicks the bars are not at 9, 9, 9"
 
-sent=$("$clicker" "$x" "$y" 1) || e2e_fail "the clicker failed"
-e2e_log "$sent"
-box=$(e2e_wait_message_box) || e2e_fail "no record message after the 1000th click"
+sent=$("$clicker" "$x" "$y" 1) || test_fail "the clicker failed"
+test_log "$sent"
+box=$(e2e_wait_message_box) || test_fail "no record message after the 1000th click"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/record.png"
 read -r thousands hundreds tens ones < <(bars "$E2E_WORK/record.png" "$fill")
-e2e_log "after 1000 clicks: thousands ${thousands}px, hundreds ${hundreds}px, tens ${tens}px, ones ${ones}px"
-one_of_ten "$thousands" || e2e_fail "the thousands bar is not at 1 after 1000 clicks"
+test_log "after 1000 clicks: thousands ${thousands}px, hundreds ${hundreds}px, tens ${tens}px, ones ${ones}px"
+one_of_ten "$thousands" || test_fail "the thousands bar is not at 1 after 1000 clicks"
 [ "$hundreds" -eq 0 ] && [ "$tens" -eq 0 ] && [ "$ones" -eq 0 ] \
-  || e2e_fail "after 1000 clicks the lower bars are not empty"
+  || test_fail "after 1000 clicks the lower bars are not empty"
 
 # The finish compares the remaining count's text with "0": the record shows that it got there.
 e2e_box_keys_count
 e2e_key "$box" Return
-e2e_wait_gone "$box" || e2e_fail "the record message did not close"
+e2e_wait_gone "$box" || test_fail "the record message did not close"
 e2e_click_twips "$E2E_MAIN" "${time_click[@]}"
 sleep 0.3
-[ -z "$(e2e_message_box)" ] || e2e_fail "a click after the finish brought up a message"
+[ -z "$(e2e_message_box)" ] || test_fail "a click after the finish brought up a message"
 e2e_click_twips "$E2E_MAIN" "${time_reset[@]}"
 sleep 0.5
 e2e_screenshot "$E2E_WORK/reset.png"
-[ "$(bars "$E2E_WORK/reset.png" "$fill")" = "0 0 0 0" ] || e2e_fail "after RESET the bars are not empty"
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $E2E_WORK"
+[ "$(bars "$E2E_WORK/reset.png" "$fill")" = "0 0 0 0" ] || test_fail "after RESET the bars are not empty"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended"
+test_log "passed; screenshots in $E2E_WORK"

@@ -20,15 +20,15 @@ click_close_box() {
 }
 
 expect_end() {
-  e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "$1: the close box did not end the program"
-  [ "$E2E_EXIT_STATUS" = 0 ] || e2e_fail "$1: the program ended with status $E2E_EXIT_STATUS"
-  [ ! -s "$E2E_WORK/app.log" ] || e2e_fail "$1: the program wrote: $(head -c 500 "$E2E_WORK/app.log")"
-  e2e_log "$1: ended with status 0, nothing written"
+  e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "$1: the close box did not end the program"
+  [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$1: the program ended with status $E2E_EXIT_STATUS"
+  [ ! -s "$E2E_WORK/app.log" ] || test_fail "$1: the program wrote: $(head -c 500 "$E2E_WORK/app.log")"
+  test_log "$1: ended with status 0, nothing written"
 }
 
 expect_running() {
   sleep 0.5
-  kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "$1: the close box got through to the blocked window"
+  kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "$1: the close box got through to the blocked window"
 }
 
 run_stopwatch() {
@@ -74,14 +74,14 @@ expect_end while_the_gauge_runs
 e2e_open_main_window while_the_version_window_is_up
 run_stopwatch
 e2e_click_twips "$E2E_MAIN" "${version_button[@]}"
-ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || e2e_fail "the version window did not open"
+ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || test_fail "the version window did not open"
 sleep 0.5
 click_close_box "$E2E_MAIN"
 expect_running while_the_version_window_is_up
-e2e_window_gone "$ver" && e2e_fail "the version window went away"
+e2e_window_gone "$ver" && test_fail "the version window went away"
 e2e_screenshot "$E2E_WORK/version_window_up.png"
 e2e_click_twips "$ver" "${version_ok[@]}"
-e2e_wait_gone "$ver" || e2e_fail "OK did not close the version window"
+e2e_wait_gone "$ver" || test_fail "OK did not close the version window"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/version_window_closed.png"
 click_close_box "$E2E_MAIN"
@@ -92,15 +92,15 @@ run_stopwatch
 e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.3
 e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}" # the field is empty
-box=$(e2e_wait_message_box) || e2e_fail "the count attack's message did not come up"
+box=$(e2e_wait_message_box) || test_fail "the count attack's message did not come up"
 click_close_box "$E2E_MAIN"
 expect_running while_a_count_attack_message_is_up
 e2e_screenshot "$E2E_WORK/message_up.png"
 e2e_box_keys_count
 e2e_key "$box" Return
-e2e_wait_gone "$box" || e2e_fail "Return did not close the message"
+e2e_wait_gone "$box" || test_fail "Return did not close the message"
 sleep 0.3
 click_close_box "$E2E_MAIN"
 expect_end while_a_count_attack_message_is_up
 
-e2e_log "passed; screenshots in $E2E_WORK"
+test_log "passed; screenshots in $E2E_WORK"

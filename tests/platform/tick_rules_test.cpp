@@ -13,6 +13,7 @@
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_runtime.h"
+#include "tests/win32/fake_clock_loop.h"
 
 #include <windows.h>
 #endif
@@ -128,56 +129,28 @@ private:
 #endif
 
 #if defined(TAPPALOO_TICK_RULES_WIN32)
-// The Win32 runtime on a fake clock: the test moves the clock to the next due tick, the runtime
-// arms its waitable timer afresh from the fake now (due at once), and the runtime's own message
-// loop, woken by that timer, delivers the tick. A thread timer of the test ends each turn of the
-// loop, so that nothing here waits for the ticks' real time.
+// The Win32 runtime on a fake clock, its own loop delivering the ticks (tests/win32/fake_clock_loop.h).
 class Win32BackEnd final : public BackEnd {
 public:
-    using TimePoint = TickSchedule::TimePoint;
-
     ~Win32BackEnd() override
     {
         if (m_watch)
             KillTimer(nullptr, m_watch);
-        // The start-up window's unload asks every loop to quit: the next test's loop must not see it.
-        MSG quit;
-        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
-    Runtime& runtime() override { return m_runtime; }
+    Runtime& runtime() override { return m_loop.runtime(); }
     void start(Form& main) override
     {
-        m_runtime.start(main);
+        m_loop.runtime().start(main);
         m_main = &main;
-        ASSERT_NE(m_runtime.window(main), nullptr);
+        ASSERT_NE(m_loop.runtime().window(main), nullptr);
     }
-    std::int64_t now() const override { return since_start(m_now); }
-    void advance(std::int64_t ms) override
-    {
-        TimePoint target = m_now + milliseconds(ms);
-        for (;;) {
-            m_runtime.clock_moved();
-            auto due = m_runtime.wake_up_at();
-            // A nested advance may have moved the clock past this one's target.
-            if (!due || *due > std::max(target, m_now))
-                break;
-            m_now = std::max(m_now, *due);
-            if (!deliver_due())
-                break;
-        }
-        m_now = std::max(m_now, target);
-        m_runtime.clock_moved();
-    }
-    void stall(std::int64_t ms) override
-    {
-        m_now += milliseconds(ms);
-        deliver_due();
-    }
+    std::int64_t now() const override { return m_loop.now(); }
+    void advance(std::int64_t ms) override { m_loop.advance(ms); }
+    void stall(std::int64_t ms) override { m_loop.stall(ms); }
     std::int64_t next_tick(const Timer& timer) const override
     {
-        auto due = m_runtime.next_tick(timer);
-        return due ? since_start(*due) : -1;
+        auto due = m_loop.runtime().next_tick(timer);
+        return due ? m_loop.since_start(*due) : -1;
     }
     // A thread timer of the test looks for the box or modal window from inside its loop.
     void when_open(std::function<void()> during) override
@@ -188,54 +161,6 @@ public:
     }
 
 private:
-    std::int64_t since_start(TimePoint time) const
-    {
-        return std::chrono::duration_cast<milliseconds>(time - m_start).count();
-    }
-
-    // Turns of the runtime's loop until the ticks due by now have been delivered.
-    bool deliver_due()
-    {
-        m_runtime.clock_moved();
-        for (int turn = 0; turn < 200; ++turn) {
-            auto due = m_runtime.wake_up_at();
-            if (!due || *due > m_now)
-                return true;
-            turn_loop();
-        }
-        ADD_FAILURE() << "the runtime's tick timer did not deliver the ticks that were due";
-        return false;
-    }
-
-    // One turn of the runtime's loop: it waits for its tick timer and the test's thread timer,
-    // and ends at the thread timer's message. While a message box is up the loop is a plain one,
-    // as the box's own is: the ticks come through the runtime's timer for loops not its own.
-    void turn_loop()
-    {
-        bool done = false;
-        UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &end_turn);
-        s_turns.emplace_back(id, &done);
-        if (m_in_box) {
-            MSG message;
-            while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        } else {
-            m_runtime.run_until(done);
-        }
-        KillTimer(nullptr, id);
-        std::erase_if(s_turns, [id](const auto& turn) { return turn.first == id; });
-    }
-
-    static void CALLBACK end_turn(HWND, UINT, UINT_PTR id, DWORD)
-    {
-        for (auto& [turn, done] : s_turns) {
-            if (turn == id)
-                *done = true;
-        }
-    }
-
     // The box or modal window that is up: a shown and enabled top-level window other than the
     // start-up window.
     HWND open_window() const
@@ -243,7 +168,7 @@ private:
         struct Search {
             HWND main;
             HWND found = nullptr;
-        } search { m_runtime.window(*m_main)->hwnd() };
+        } search { m_loop.runtime().window(*m_main)->hwnd() };
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND hwnd, LPARAM lparam) {
@@ -266,9 +191,9 @@ private:
         wchar_t name[16] = {};
         GetClassNameW(open, name, 16);
         bool box = std::wstring_view(name) == L"#32770";
-        self.m_in_box = box;
+        self.m_loop.box = box ? open : nullptr;
         std::exchange(self.m_during, nullptr)();
-        self.m_in_box = false;
+        self.m_loop.box = nullptr;
         // A message box's one button is OK; a form's window unloads its form on WM_CLOSE.
         if (box)
             PostMessageW(open, WM_COMMAND, IDOK, 0);
@@ -277,15 +202,11 @@ private:
     }
 
     static inline Win32BackEnd* s_watched = nullptr;
-    static inline std::vector<std::pair<UINT_PTR, bool*>> s_turns;
 
-    TimePoint m_start = TimePoint {} + std::chrono::hours(1);
-    TimePoint m_now = m_start;
-    win32::Win32Runtime m_runtime { GetModuleHandleW(nullptr), [this] { return m_now; } };
+    win32::FakeClockLoop m_loop;
     const Form* m_main = nullptr;
     std::function<void()> m_during;
     UINT_PTR m_watch = 0;
-    bool m_in_box = false;
 };
 #endif
 
@@ -458,6 +379,39 @@ TEST_P(TickRules, unloading_the_start_up_window_stops_every_timer)
     EXPECT_EQ(back_end.next_tick(other.a), -1) << "the program ends with its start-up window";
     back_end.advance(1000);
     EXPECT_EQ(ticks(form.a), Ticks {});
+}
+
+// The start-up window's unload ends the program: a window still loaded then keeps its timers
+// stopped, whatever interval its handlers give them afterwards.
+TEST_P(TickRules, after_the_end_of_the_program_no_timer_starts_again)
+{
+    TimerForm other { runtime };
+    other.load();
+    record(other.a);
+    other.a.set_interval(60);
+    form.unload();
+    other.a.set_interval(30);
+    EXPECT_EQ(back_end.next_tick(other.a), -1);
+    back_end.advance(1000);
+    EXPECT_EQ(ticks(other.a), Ticks {});
+}
+
+// A form that goes away while loaded takes its ticks with it, and the others go on.
+TEST_P(TickRules, a_destroyed_forms_ticks_stop_with_it_and_the_others_go_on)
+{
+    record(form.a);
+    int gone_ticks = 0;
+    auto other = std::make_unique<TimerForm>(runtime);
+    other->load();
+    other->a.on_timer = [&] { ++gone_ticks; };
+    form.a.set_interval(60);
+    other->a.set_interval(60);
+    back_end.advance(60);
+    EXPECT_EQ(gone_ticks, 1);
+    other.reset();
+    back_end.advance(600);
+    EXPECT_EQ(gone_ticks, 1) << "nothing after the form went";
+    EXPECT_EQ(ticks(form.a).size(), 11u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,

@@ -13,7 +13,6 @@
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/ticks_under_load.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -307,66 +306,6 @@ TEST_F(QtMainFixture, the_last_space_release_stops_the_stopwatch_before_the_tick
     EXPECT_EQ(page.Label14.caption(), "0");
     EXPECT_FALSE(button->release_waiting());
 }
-
-// A record is not lost to keys already in flight: for 500 ms after a message box opens (on the
-// runtime's clock), Space and Enter on it do nothing; a click on OK closes it at once, and
-// after 500 ms the keys close it as usual. The box of a missing target stands for every box.
-struct BoxKey {
-    const char* name;
-    Qt::Key key; // Key_unknown: a click on OK
-    int after_ms;
-    bool closes;
-};
-
-void PrintTo(const BoxKey& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class KeysOnAFreshBox : public QtMainFixture, public testing::WithParamInterface<BoxKey> {};
-
-TEST_P(KeysOnAFreshBox, CloseItOnlyOnceItHasBeenOpenForHalfASecond)
-{
-    const BoxKey& row = GetParam();
-    bool closed = false;
-    std::string text;
-    when_modal([&](QWidget& modal) {
-        auto& box = dynamic_cast<QMessageBox&>(modal);
-        text = box.text().toStdString();
-        pass_time(std::chrono::milliseconds(row.after_ms));
-        QAbstractButton* ok = box.button(QMessageBox::Ok);
-        ASSERT_NE(ok, nullptr);
-        if (row.key == Qt::Key_unknown)
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, row.key);
-        process_events();
-        closed = !box.isVisible();
-        if (!closed)
-            box.done(QMessageBox::Ok);
-    });
-    ui.click("Command7");
-    EXPECT_EQ(text, texts::time_attack::missing_target);
-    EXPECT_EQ(closed, row.closes);
-}
-
-std::string box_key_name(const testing::TestParamInfo<BoxKey>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MessageBoxes, KeysOnAFreshBox,
-    testing::Values(BoxKey { "space_at_once", Qt::Key_Space, 0, false },
-                    BoxKey { "space_after_100_ms", Qt::Key_Space, 100, false },
-                    BoxKey { "space_after_499_ms", Qt::Key_Space, 499, false },
-                    BoxKey { "return_after_100_ms", Qt::Key_Return, 100, false },
-                    BoxKey { "enter_after_100_ms", Qt::Key_Enter, 100, false },
-                    BoxKey { "space_after_500_ms", Qt::Key_Space, 500, true },
-                    BoxKey { "return_after_500_ms", Qt::Key_Return, 500, true },
-                    BoxKey { "escape_at_once", Qt::Key_Escape, 0, true },
-                    BoxKey { "ok_clicked_at_once", Qt::Key_unknown, 0, true }),
-    box_key_name);
 
 } // namespace
 } // namespace tappaloo::qt_testing

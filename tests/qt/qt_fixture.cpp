@@ -211,13 +211,14 @@ void RealWindow::type(std::string_view name, const QString& text) const
     }
     click_at(name, box->lineEdit()->geometry().center());
     box->lineEdit()->selectAll();
-    for (QChar character : text) {
-        if (character.unicode() < 0x80) {
-            QTest::keyClick(box->lineEdit(), character.toLatin1());
+    for (char32_t character : text.toUcs4()) {
+        if (character < 0x80) {
+            QTest::keyClick(box->lineEdit(), static_cast<char>(character));
         } else {
-            // Full-width characters come from the input method, as a Japanese keyboard gives them.
+            // Full-width characters come from the input method, as a Japanese keyboard gives
+            // them; one beyond the BMP whole, both halves in one commit.
             QInputMethodEvent commit;
-            commit.setCommitString(character);
+            commit.setCommitString(QString::fromUcs4(&character, 1));
             QApplication::sendEvent(box->lineEdit(), &commit);
         }
     }

@@ -18,7 +18,7 @@ function(tappaloo_add_qt_test target)
     add_executable(${target} ${ARGN})
     target_link_libraries(${target} PRIVATE tappaloo_qt_test_support tappaloo_warnings)
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
-    gtest_discover_tests(${target}
+    tappaloo_discover_tests(${target}
         TEST_PREFIX "${folder}."
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt TIMEOUT 120
         DISCOVERY_TIMEOUT 60)

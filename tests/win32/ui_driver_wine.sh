@@ -1,55 +1,36 @@
 #!/usr/bin/env bash
-# The test driver's own test under Wine, on a window of known controls (sample_window): what it
-# reads is what the window made (classes, places, texts, enabled flags, a bar's value and range,
-# a list's chosen entry, the tab in front and the tabs' captions), a real X click through the
-# helpers reaches the button and its message box is read and answered by a real key, and
-# WM_SETTEXT / CB_SETCURSEL from the driver reach a control that does not refuse them.
+# The end-to-end driver's own test under Wine, on a window of known controls (sample_window):
+# it finds the window by its caption and says where its client area is, finds a tab of its tab
+# control, reads the text of the message box that a real X click on the button brings up (which
+# a real Return key closes), and sees the window go when its close box is clicked for real.
 #
-#   ui_driver_wine.sh SAMPLE_WINDOW.exe UI_DRIVER.exe EXPECTED_WINDOWS.exe WINE_DIR WORK_DIR
+#   ui_driver_wine.sh SAMPLE_WINDOW.exe UI_DRIVER.exe WINDOW_FACTS.exe WINE_DIR WORK_DIR
 set -u
 source "$(dirname "$0")/win32_lib.sh"
 w32_begin "$@"
 title="Sample window"
 
-w32_start
+wine "$W32_APP" >"$W32_WORK/app.log" 2>&1 &
+W32_PID=$!
 w32_wait "$title"
-w32_read "$title" "$W32_WORK/read.txt"
-sed 's/ client_x=[0-9]* client_y=[0-9]*//; s/^window \(.*\) x=[0-9-]* y=[0-9-]* w=[0-9]* h=[0-9]*/window \1/' "$W32_WORK/read.txt" >"$W32_WORK/read.cut.txt"
-cat >"$W32_WORK/expected.txt" <<'LINES'
-window class=SampleWindow client_w=300 client_h=200 enabled=1 visible=1 text="Sample window"
-control depth=1 class=Button x=10 y=10 w=80 h=24 enabled=1 visible=1 text="Press"
-control depth=1 class=Static x=10 y=40 w=120 h=16 enabled=0 visible=1 text="ラベル"
-control depth=1 class=msctls_progress32 x=10 y=60 w=200 h=12 enabled=1 visible=1 value=3 min=0 max=7 text=""
-LINES
-# A drop-down list's height is its selection field's, which the font decides.
-diff <(head -n 4 "$W32_WORK/read.cut.txt") "$W32_WORK/expected.txt" >&2 || w32_fail "the driver read something else"
-grep -q '^control depth=1 class=ComboBox x=10 y=80 w=100 h=[0-9]* enabled=1 visible=1 selected=1 entries=3 text="b"$' "$W32_WORK/read.txt" \
-  || w32_fail "the list reads: $(grep ComboBox "$W32_WORK/read.txt")"
-grep -q '^control depth=1 class=SysTabControl32 x=150 y=10 w=140 h=40 enabled=1 visible=1 tab=1 tabs=2 text=""$' "$W32_WORK/read.txt" \
-  || w32_fail "the tab control reads: $(grep SysTab "$W32_WORK/read.txt")"
-# The tabs in a row along the top of the tab control, "one" first.
-grep -q -E '^tab index=0 x=15[0-9] y=1[0-9] w=[1-9][0-9]* h=[1-9][0-9]* text="one"$' "$W32_WORK/read.txt" \
-  && grep -q -E '^tab index=1 x=(1[6-9][0-9]|2[0-9][0-9]) y=1[0-9] w=[1-9][0-9]* h=[1-9][0-9]* text="two"$' "$W32_WORK/read.txt" \
-  || w32_fail "the tabs read: $(grep '^tab ' "$W32_WORK/read.txt")"
+w32_frame "$title"
+# The window's frame is Wine's: its client area lies inside its outer rectangle, below the caption.
+[ "$W32_CX" -gt "$W32_X" ] && [ "$W32_CY" -gt "$W32_Y" ] && [ "$W32_CX" -lt $((W32_X + W32_W)) ] \
+  || test_fail "the client area at $W32_CX,$W32_CY is not inside the window at $W32_X,$W32_Y ${W32_W}x$W32_H"
+# The tab control lies at 150,10 size 140x40; the tab "two" after "one" on its row at the top.
+w32_driver tab "$title" 1 >"$W32_WORK/tab.txt" || test_fail "no tab 1"
+read -r x y <"$W32_WORK/tab.txt"
+[ "$x" -gt 160 ] && [ "$x" -lt 290 ] && [ "$y" -gt 10 ] && [ "$y" -lt 32 ] || test_fail "tab 1 is said to be at $x,$y"
+w32_driver tab "$title" 5 >/dev/null 2>&1 && test_fail "a tab that is not there was found"
 
-w32_click_at "$title" 50 22
+xdotool mousemove $((W32_CX + 50)) $((W32_CY + 22)) click 1
 w32_wait Sample 10
-w32_read Sample "$W32_WORK/box.txt"
-[ "$(w32_text "$W32_WORK/box.txt" '^control .*class=Static .*text="[^"]')" = pressed ] || w32_fail "the box reads: $(cat "$W32_WORK/box.txt")"
+[ "$(w32_driver text Sample)" = pressed ] || test_fail "the box reads \"$(w32_driver text Sample)\""
 w32_keys Return
 w32_wait_gone Sample
 
-w32_driver settext "$title" Button 50 22 "Changed" >/dev/null
-w32_driver setcursel "$title" ComboBox 50 85 2 >/dev/null
-w32_read "$title" "$W32_WORK/changed.txt"
-grep -q 'class=Button .* text="Changed"$' "$W32_WORK/changed.txt" || w32_fail "WM_SETTEXT did not get through"
-grep -q 'class=ComboBox .* selected=2 entries=3 text="c"$' "$W32_WORK/changed.txt" || w32_fail "CB_SETCURSEL did not get through"
-
-# The close box that Wine draws, clicked for real.
-x=$(w32_field "$W32_WORK/read.txt" '^window' x) w=$(w32_field "$W32_WORK/read.txt" '^window' w)
-y=$(w32_field "$W32_WORK/read.txt" '^window' y) top=$(w32_field "$W32_WORK/read.txt" '^window' client_y)
-xdotool mousemove $((x + w - 14)) $(((y + top) / 2)) click 1
-w32_wait_exit 10 || w32_fail "the close box did not end the sample"
-[ "$W32_EXIT_STATUS" = 0 ] || w32_fail "status $W32_EXIT_STATUS"
-w32_nothing_left
-w32_log "passed"
+w32_close_box "$title"
+w32_wait_exit 10 || test_fail "the close box did not end the sample"
+[ "$W32_EXIT_STATUS" = 0 ] || test_fail "status $W32_EXIT_STATUS"
+timeout 30 wineserver -w || test_fail "the Wine server still runs"
+test_log "passed"

@@ -26,19 +26,19 @@ grown="336 134"
 expect_hints() {
   local window=$1 name=$2 type=$3 motif=$4 skip=$5 props
   props=$(xprop -id "$window" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS)
-  e2e_log "$name:"$'\n'"$props"
-  grep -q "^_NET_WM_WINDOW_TYPE(ATOM) = $type\b" <<<"$props" || e2e_fail "$name is not of the type $type"
-  grep -qF "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = $motif" <<<"$props" || e2e_fail "$name's Motif hints are not $motif"
+  test_log "$name:"$'\n'"$props"
+  grep -q "^_NET_WM_WINDOW_TYPE(ATOM) = $type\b" <<<"$props" || test_fail "$name is not of the type $type"
+  grep -qF "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = $motif" <<<"$props" || test_fail "$name's Motif hints are not $motif"
   if [ "$skip" = yes ]; then
-    grep -q "_NET_WM_STATE_SKIP_TASKBAR" <<<"$props" || e2e_fail "$name asks for a taskbar entry"
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR" <<<"$props" || test_fail "$name asks for a taskbar entry"
   else
-    grep -q "_NET_WM_STATE_SKIP_TASKBAR" <<<"$props" && e2e_fail "$name asks for no taskbar entry"
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR" <<<"$props" && test_fail "$name asks for no taskbar entry"
   fi
   [ "${E2E_NO_WINDOW_MANAGER:-0}" = 1 ] && return 0
   # What the window manager offers in turn: never resizing or maximising a window of fixed size.
-  grep -qE "_NET_WM_ACTION_(RESIZE|MAXIMIZE)" <<<"$props" && e2e_fail "the window manager lets $name be resized or maximised"
+  grep -qE "_NET_WM_ACTION_(RESIZE|MAXIMIZE)" <<<"$props" && test_fail "the window manager lets $name be resized or maximised"
   grep -q "_NET_WM_ACTION_MINIMIZE" <<<"$props" && [ "$skip" = yes ] \
-    && e2e_log "note: the window manager still offers to minimise $name"
+    && test_log "note: the window manager still offers to minimise $name"
   return 0
 }
 
@@ -59,14 +59,14 @@ expect_hints "$E2E_MAIN" "the main window" _NET_WM_WINDOW_TYPE_NORMAL "$main_mot
 first=""
 for opening in 1 2 3; do
   e2e_click_twips "$E2E_MAIN" "${version_button[@]}"
-  ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || e2e_fail "opening $opening: the version window did not open"
-  e2e_wait_drawn "$ver" || e2e_fail "opening $opening: the version window was not drawn"
+  ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || test_fail "opening $opening: the version window did not open"
+  e2e_wait_drawn "$ver" || test_fail "opening $opening: the version window was not drawn"
   read -r x y w h < <(outer "$ver")
-  e2e_log "opening $opening: client at $x, $y; outer $w × $h px"
-  [ "$x $y" = "173 197" ] || e2e_fail "opening $opening: the client area is at $x, $y, not 173, 197 (2595, 2955 twips)"
-  [ "$w $h" = "$grown" ] || e2e_fail "opening $opening: the outer size is $w × $h px, not ${grown/ / × } px"
+  test_log "opening $opening: client at $x, $y; outer $w × $h px"
+  [ "$x $y" = "173 197" ] || test_fail "opening $opening: the client area is at $x, $y, not 173, 197 (2595, 2955 twips)"
+  [ "$w $h" = "$grown" ] || test_fail "opening $opening: the outer size is $w × $h px, not ${grown/ / × } px"
   [ -z "$first" ] && first="$x $y $w $h"
-  [ "$x $y $w $h" = "$first" ] || e2e_fail "opening $opening ends at $x $y $w $h, the first at $first"
+  [ "$x $y $w $h" = "$first" ] || test_fail "opening $opening ends at $x $y $w $h, the first at $first"
   if [ "$opening" = 1 ]; then
     expect_hints "$ver" "the version window" _NET_WM_WINDOW_TYPE_DIALOG "$dialog_motif" yes
   fi
@@ -74,18 +74,18 @@ for opening in 1 2 3; do
     e2e_window_screenshot "$ver" "$E2E_WORK/screen.png" "$E2E_WORK/version_$opening.png"
   fi
   e2e_click_twips "$ver" "${version_ok[@]}"
-  e2e_wait_gone "$ver" || e2e_fail "opening $opening: OK did not close the version window"
+  e2e_wait_gone "$ver" || test_fail "opening $opening: OK did not close the version window"
 done
 
 e2e_click_twips "$E2E_MAIN" "${explanation_button[@]}"
-exp=$(e2e_wait_window "$E2E_APP_PID" "$E2E_EXPLANATION_TITLE" 10) || e2e_fail "the explanation window did not open"
-e2e_wait_drawn "$exp" || e2e_fail "the explanation window was not drawn"
+exp=$(e2e_wait_window "$E2E_APP_PID" "$E2E_EXPLANATION_TITLE" 10) || test_fail "the explanation window did not open"
+e2e_wait_drawn "$exp" || test_fail "the explanation window was not drawn"
 expect_hints "$exp" "the explanation window" _NET_WM_WINDOW_TYPE_UTILITY "$dialog_motif" yes
 if [ "${E2E_NO_WINDOW_MANAGER:-0}" != 1 ]; then
   e2e_window_screenshot "$exp" "$E2E_WORK/screen.png" "$E2E_WORK/explanation.png"
 fi
 e2e_click_twips "$exp" 4567 3967 # its Command1, CLOSE
-e2e_wait_gone "$exp" || e2e_fail "CLOSE did not close the explanation window"
+e2e_wait_gone "$exp" || test_fail "CLOSE did not close the explanation window"
 
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $E2E_WORK"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended"
+test_log "passed; screenshots in $E2E_WORK"

@@ -33,10 +33,10 @@ colour_pixels() {
 open_window() {
   local name=$1 title=$2
   e2e_click_twips "$E2E_MAIN" "$3" "$4"
-  opened=$(e2e_wait_window "$E2E_APP_PID" "$title" 10) || e2e_fail "the $name did not open"
+  opened=$(e2e_wait_window "$E2E_APP_PID" "$title" 10) || test_fail "the $name did not open"
   sleep 0.5
   read -r cx cy cw ch < <(e2e_client_geometry "$opened")
-  e2e_log "$name client $cx $cy $cw × $ch"
+  test_log "$name client $cx $cy $cw × $ch"
 }
 
 e2e_start_display
@@ -45,27 +45,27 @@ e2e_open_main_window
 # The version window.
 open_window "version window" "$E2E_VERSION_TITLE" "${version_button[@]}"
 ver=$opened
-[ "$cx $cy" = "173 197" ] || e2e_fail "the version window's client area is at $cx, $cy, not 173, 197 (2595, 2955 twips)"
+[ "$cx $cy" = "173 197" ] || test_fail "the version window's client area is at $cx, $cy, not 173, 197 (2595, 2955 twips)"
 read -r fl fr ft fb < <(e2e_frame_extents "$ver")
 ow=$((cw + fl + fr)) oh=$((ch + ft + fb))
-e2e_log "version window outer $ow × $oh (frame $fl $fr $ft $fb)"
+test_log "version window outer $ow × $oh (frame $fl $fr $ft $fb)"
 # The first sizes above 5025 × 1950 twips (335 × 130 px) that steps of 100 twips reach.
-((ow > 335 && ow <= 342)) || e2e_fail "the version window's outer width is $ow px"
-((oh > 130 && oh <= 137)) || e2e_fail "the version window's outer height is $oh px"
+((ow > 335 && ow <= 342)) || test_fail "the version window's outer width is $ow px"
+((oh > 130 && oh <= 137)) || test_fail "the version window's outer height is $oh px"
 e2e_window_screenshot "$ver" "$E2E_WORK/version.png" "$E2E_WORK/version_window.png"
 red=$(colour_pixels "$E2E_WORK/version.png" 8 56 17 17 red)
 blue=$(colour_pixels "$E2E_WORK/version.png" 8 80 17 17 blue)
-e2e_log "postal mark: $red red pixels; at-mark: $blue blue pixels"
-((red >= 10)) || e2e_fail "the red postal mark does not show"
-((blue >= 10)) || e2e_fail "the blue at-mark does not show"
+test_log "postal mark: $red red pixels; at-mark: $blue blue pixels"
+((red >= 10)) || test_fail "the red postal mark does not show"
+((blue >= 10)) || test_fail "the blue at-mark does not show"
 icon_red=$(colour_pixels "$E2E_WORK/version.png" 8 8 32 32 red)
 icon_yellow=$(colour_pixels "$E2E_WORK/version.png" 8 8 32 32 yellow)
-((icon_red >= 30 && icon_yellow >= 30)) || e2e_fail "the icon does not show its bursts ($icon_red red, $icon_yellow yellow)"
+((icon_red >= 30 && icon_yellow >= 30)) || test_fail "the icon does not show its bursts ($icon_red red, $icon_yellow yellow)"
 e2e_key "$ver" Escape
 sleep 0.3
-e2e_window_gone "$ver" && e2e_fail "Esc closed the version window"
+e2e_window_gone "$ver" && test_fail "Esc closed the version window"
 e2e_click_twips "$ver" "${version_ok[@]}"
-e2e_wait_gone "$ver" || e2e_fail "OK did not close the version window"
+e2e_wait_gone "$ver" || test_fail "OK did not close the version window"
 
 # The explanation window, once for each page.
 for page in time count; do
@@ -75,23 +75,23 @@ for page in time count; do
   fi
   open_window "explanation window ($page)" "$E2E_EXPLANATION_TITLE" "${explanation_button[@]}"
   exp=$opened
-  [ "$cw $ch" = "353 295" ] || e2e_fail "the explanation window's client area is $cw × $ch, not 353 × 295"
+  [ "$cw $ch" = "353 295" ] || test_fail "the explanation window's client area is $cw × $ch, not 353 × 295"
   e2e_window_screenshot "$exp" "$E2E_WORK/explanation_$page.png" "$E2E_WORK/explanation_${page}_window.png"
   # The red footer line, two lines high, left of the close button.
   red=$(colour_pixels "$E2E_WORK/explanation_$page.png" 16 264 241 25 red)
-  e2e_log "footer: $red red pixels"
-  ((red >= 100)) || e2e_fail "the red footer does not show"
+  test_log "footer: $red red pixels"
+  ((red >= 100)) || test_fail "the red footer does not show"
   if [ $page = time ]; then
     e2e_click_twips "$exp" "${close_button[@]}"
-    e2e_wait_gone "$exp" || e2e_fail "CLOSE did not close the explanation window"
+    e2e_wait_gone "$exp" || test_fail "CLOSE did not close the explanation window"
   else
     e2e_key "$exp" Escape
     sleep 0.3
-    e2e_window_gone "$exp" && e2e_fail "Esc closed the explanation window"
+    e2e_window_gone "$exp" && test_fail "Esc closed the explanation window"
     e2e_key "$exp" Return
-    e2e_wait_gone "$exp" || e2e_fail "Enter did not close the explanation window"
+    e2e_wait_gone "$exp" || test_fail "Enter did not close the explanation window"
   fi
 done
 
-kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended"
-e2e_log "passed; screenshots in $E2E_WORK"
+kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended"
+test_log "passed; screenshots in $E2E_WORK"

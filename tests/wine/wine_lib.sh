@@ -7,6 +7,8 @@
 #   wine_use WINE_DIR         # exports WINEPREFIX, DISPLAY and the rest for running programs;
 #                             # makes the prefix (without a display) when there is none yet
 #   wine PROGRAM.exe ARGS...  # then runs a program in it
+#   wine_run OUT ERR SECONDS PROGRAM.exe ARGS...   # ... or so, its output into OUT and ERR, a start
+#                             # that Wine itself gave up on made again (wine_gave_up)
 #
 # The prefix has no Mono or Gecko (no install dialogs), Wine's debug output off, its own window
 # frames (no window manager on the display: a manager's press grab loses fast clicks), and the
@@ -16,15 +18,8 @@
 # WINE_DIR holds: prefix/, env (the variables wine_use exports), xvfb.pid, xvfb.log,
 # prefix.seconds (how long making the prefix took) and a lock for making the prefix.
 
-wine_log() { echo "wine: $*" >&2; }
-wine_fail() { echo "wine: FAILED: $*" >&2; exit 1; }
-
-wine_need() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || wine_fail "$tool is missing: run scripts/setup"
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_lib.sh"
+TEST_LOG_NAME=${TEST_LOG_NAME:-wine}
 
 # The variables every Wine program of the tests runs with.
 wine_base_env() {
@@ -73,7 +68,7 @@ wine_registry_file() {
 # wine_make_prefix WINE_DIR: a fresh prefix; the time it took goes to WINE_DIR/prefix.seconds.
 wine_make_prefix() {
   local dir=$1 started
-  wine_need wine wineboot wineserver iconv
+  test_need wine wineboot wineserver iconv
   wine_base_env "$dir"
   mkdir -p "$dir"
   started=$(date +%s.%N)
@@ -81,52 +76,40 @@ wine_make_prefix() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$dir/prefix" "$dir/prefix.seconds"
-  wineboot -i >"$dir/wineboot.log" 2>&1 || wine_fail "wineboot -i: $(cat "$dir/wineboot.log")"
+  wineboot -i >"$dir/wineboot.log" 2>&1 || test_fail "wineboot -i: $(cat "$dir/wineboot.log")"
   wine_registry_file >"$dir/settings.reg"
   wine regedit /S "$(winepath -w "$dir/settings.reg" 2>/dev/null)" >>"$dir/wineboot.log" 2>&1 \
-    || wine_fail "regedit: $(cat "$dir/wineboot.log")"
+    || test_fail "regedit: $(cat "$dir/wineboot.log")"
   # The look the screenshots are made in (scripts/windows_screenshots): the classic colours, and
   # Marlett for the caption bars' buttons, which Wine does not find in its own fonts folder.
   local look
   look="$(dirname "${BASH_SOURCE[0]}")/../../scripts/windows_prefix.reg"
   if [ -f "$look" ]; then
-    wine regedit /S "$(winepath -w "$look" 2>/dev/null)" >>"$dir/wineboot.log" 2>&1 || wine_fail "regedit $look"
+    wine regedit /S "$(winepath -w "$look" 2>/dev/null)" >>"$dir/wineboot.log" 2>&1 || test_fail "regedit $look"
   fi
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # The registry reaches its files when the server ends.
   wineserver -w
-  grep -q 'IPAPGothic' "$dir/prefix/user.reg" || wine_fail "the font replacements are not in the prefix"
+  grep -q 'IPAPGothic' "$dir/prefix/user.reg" || test_fail "the font replacements are not in the prefix"
   awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", b - a }' >"$dir/prefix.seconds"
-  wine_log "made the prefix $WINEPREFIX in $(cat "$dir/prefix.seconds") s"
+  test_log "made the prefix $WINEPREFIX in $(cat "$dir/prefix.seconds") s"
 }
 
 # wine_start_display WINE_DIR: the shared Xvfb, left running for the tests of the run.
 wine_start_display() {
-  local dir=$1 fifo=$1/displayfd display="" pid
-  wine_need Xvfb
+  local dir=$1
   mkdir -p "$dir"
-  rm -f "$fifo"
-  mkfifo "$fifo"
   # Detached, so that it outlives the set-up test that starts it; wine_teardown ends it.
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$dir/xvfb.log" 2>&1 </dev/null &
-  pid=$!
-  read -r -t 20 display <"$fifo" || wine_fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-  rm -f "$fifo"
-  echo "$pid" >"$dir/xvfb.pid"
-  echo ":$display" >"$dir/display"
-  wine_log "display :$display (Xvfb $pid)"
+  xvfb_start "$dir/xvfb.log" 1280x1024 detached
+  echo "$XVFB_PID" >"$dir/xvfb.pid"
+  echo "$XVFB_DISPLAY" >"$dir/display"
+  test_log "display $XVFB_DISPLAY (Xvfb $XVFB_PID)"
 }
 
 wine_stop_display() {
-  local dir=$1 pid
+  local dir=$1
   [ -f "$dir/xvfb.pid" ] || return 0
-  pid=$(cat "$dir/xvfb.pid")
-  # Only the Xvfb this set-up started: its command line names the displayfd we gave it.
-  if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q '^Xvfb -displayfd 3'; then
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  xvfb_stop "$(cat "$dir/xvfb.pid")"
   rm -f "$dir/xvfb.pid" "$dir/display"
 }
 
@@ -145,7 +128,7 @@ wine_teardown() {
   wine_base_env "$dir"
   # Nothing of the tests may keep the server alive once they are done.
   if ! timeout 60 wineserver -w; then
-    wine_log "the Wine server still runs a minute after the last test: ending it"
+    test_log "the Wine server still runs a minute after the last test: ending it"
     wineserver -k
     wine_stop_display "$dir"
     return 1
@@ -179,4 +162,27 @@ wine_use() {
 # "wineserver: ..."). Only such a start may be made again; a program that ran never is.
 wine_gave_up() {
   [ "$1" -ne 0 ] && [ ! -s "$2" ] && grep -q '^wine\(server\)\?: ' "$3"
+}
+
+# wine_run OUT ERR SECONDS PROGRAM.exe ARGS...: runs the program in the prefix (for at most
+# SECONDS, 0: no limit), its stdout into OUT and stderr into ERR; returns its status (124: it had
+# not ended). Under a full parallel run Wine itself now and then fails to start a program (its
+# server or its loader gives up before the program's first instruction): such a start, and only
+# such a start, is made again, twice at most. A program that ran is never run again, whatever
+# its status: a failing test fails.
+wine_run() {
+  local out=$1 err=$2 seconds=$3 attempt status limit=()
+  shift 3
+  [ "$seconds" = 0 ] || limit=(timeout -k 5 "$seconds")
+  for attempt in 1 2 3; do
+    status=0
+    "${limit[@]}" wine "$@" >"$out" 2>"$err" || status=$?
+    if [ "$status" -ne 124 ] && [ "$attempt" -lt 3 ] && wine_gave_up "$status" "$out" "$err"; then
+      test_log "Wine did not start $1 (status $status: $(head -n 1 "$err")); starting it again"
+      sleep 1
+      continue
+    fi
+    break
+  done
+  return "$status"
 }
