@@ -16,6 +16,11 @@ bool FormWindow::can_use(const Control& control) const
     return m_form && platform::can_use(control, window_reachable());
 }
 
+bool FormWindow::pre_translate(MSG& message)
+{
+    return press_focused_button(message) || switch_pages(message);
+}
+
 void FormWindow::command(HWND from, WORD code)
 {
     Item* it = item(from);

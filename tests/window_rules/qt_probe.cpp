@@ -153,6 +153,11 @@ public:
         real(form).key(qt_key(key));
         qt_testing::process_events();
     }
+    void control_key(const Form& form, Key key, bool shift) override
+    {
+        real(form).key(qt_key(key), shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        qt_testing::process_events();
+    }
     static Qt::Key qt_key(Key key)
     {
         Qt::Key code = Qt::Key_Return;
@@ -162,6 +167,8 @@ public:
         case Key::Space: code = Qt::Key_Space; break;
         case Key::Escape: code = Qt::Key_Escape; break;
         case Key::Tab: code = Qt::Key_Tab; break;
+        case Key::PageDown: code = Qt::Key_PageDown; break;
+        case Key::PageUp: code = Qt::Key_PageUp; break;
         }
         return code;
     }

@@ -211,23 +211,48 @@ public:
         }
         send_input(keys);
     }
-    void key(const Form&, Key key) override
+    void key(const Form&, Key key) override { send_input(pressed(key)); }
+    void control_key(const Form&, Key key, bool shift) override
+    {
+        std::vector<INPUT> keys { key_input(VK_CONTROL, false) };
+        if (shift)
+            keys.push_back(key_input(VK_SHIFT, false));
+        for (const INPUT& input : pressed(key))
+            keys.push_back(input);
+        if (shift)
+            keys.push_back(key_input(VK_SHIFT, true));
+        keys.push_back(key_input(VK_CONTROL, true));
+        send_input(keys);
+    }
+    // A press and release of the key.
+    static std::vector<INPUT> pressed(Key key)
     {
         WORD vk = VK_RETURN;
+        bool extended = false; // the keypad's Enter, and the Page keys beside the letters
         switch (key) {
-        case Key::Return:
-        case Key::Enter: vk = VK_RETURN; break;
+        case Key::Return: vk = VK_RETURN; break;
+        case Key::Enter:
+            vk = VK_RETURN;
+            extended = true;
+            break;
         case Key::Space: vk = VK_SPACE; break;
         case Key::Escape: vk = VK_ESCAPE; break;
         case Key::Tab: vk = VK_TAB; break;
+        case Key::PageDown:
+            vk = VK_NEXT;
+            extended = true;
+            break;
+        case Key::PageUp:
+            vk = VK_PRIOR;
+            extended = true;
+            break;
         }
         std::vector<INPUT> keys { key_input(vk, false), key_input(vk, true) };
-        // The keypad's Enter is the extended Return.
-        if (key == Key::Enter) {
+        if (extended) {
             for (INPUT& input : keys)
                 input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
         }
-        send_input(keys);
+        return keys;
     }
     // Another program's text on the clipboard; the field clicked into, what it holds selected,
     // and Ctrl+V.

@@ -34,6 +34,8 @@ enum class Key {
     Space,
     Escape,
     Tab,
+    PageDown,
+    PageUp,
 };
 
 // A message box or modal window that came up while the test acted.
@@ -94,6 +96,8 @@ public:
     virtual void type(const platform::ComboBox& combo, std::string_view text) = 0;
     // A key press and release into the form's active window.
     virtual void key(const platform::Form& form, Key key) = 0;
+    // The same with Ctrl held down, and Shift with it when shift.
+    virtual void control_key(const platform::Form& form, Key key, bool shift) = 0;
     // The text put on the clipboard by another program, and pasted into the field over what
     // it holds with Ctrl+V.
     virtual void paste(const platform::ComboBox& combo, std::string_view text) = 0;

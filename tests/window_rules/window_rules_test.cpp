@@ -802,6 +802,45 @@ TEST_P(BadInputRules, the_settings_toggle_takes_what_the_field_holds_as_the_rule
     expect_window_as(probe, main, expected, States | Texts);
 }
 
+// Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before,
+// round the row, from the tab row or from a control on the page (after tabs_before Tab keys);
+// the tab row then holds the focus, so that a screen reader announces the page in front.
+struct PageKeyCase : testing_support::NamedRow {
+    Key key;
+    bool shift;
+    int tabs_before;
+    int from;
+    int to;
+};
+
+class PageKeyRules : public WindowFixture, public testing::WithParamInterface<std::tuple<BackEnd, PageKeyCase>> {};
+
+TEST_P(PageKeyRules, the_page_keys_switch_pages_round_the_row_and_the_tab_row_takes_the_focus)
+{
+    const PageKeyCase& row = std::get<1>(GetParam());
+    to_page(row.from);
+    for (int i = 0; i < row.tabs_before; ++i)
+        probe.key(main, Key::Tab);
+    if (row.tabs_before > 0) {
+        ASSERT_NE(probe.focused(main), main.SSTab1.name()) << "the focus left the tab row";
+    }
+    probe.control_key(main, row.key, row.shift);
+    EXPECT_EQ(main.SSTab1.current(), row.to);
+    EXPECT_EQ(probe.tab_in_front(main.SSTab1), row.to);
+    EXPECT_EQ(probe.focused(main), main.SSTab1.name());
+    expect_window_as(probe, main, main, States);
+}
+
+const PageKeyCase page_key_cases[] = {
+    { { "ctrl_tab_from_the_tab_row" }, Key::Tab, false, 0, 0, 1 },
+    { { "ctrl_tab_from_a_control_of_the_page" }, Key::Tab, false, 1, 0, 1 },
+    { { "ctrl_tab_round_from_the_last_page" }, Key::Tab, false, 1, 1, 0 },
+    { { "ctrl_shift_tab_from_a_control_of_the_page" }, Key::Tab, true, 1, 1, 0 },
+    { { "ctrl_shift_tab_round_from_the_first_page" }, Key::Tab, true, 0, 0, 1 },
+    { { "ctrl_page_down" }, Key::PageDown, false, 1, 0, 1 },
+    { { "ctrl_page_up" }, Key::PageUp, false, 1, 1, 0 },
+};
+
 // A record is not lost to keys already in flight: for 500 ms after a message box opens (on the
 // runtime's clock), Space and Enter on it do nothing; Esc or a click on OK closes it at once,
 // and after 500 ms the keys close it as usual. The box of a missing target stands for every
@@ -869,6 +908,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputRules,
                          testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(bad_input_cases())),
+                         [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
+
+INSTANTIATE_TEST_SUITE_P(Windows, PageKeyRules,
+                         testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(page_key_cases)),
                          [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
 
 INSTANTIATE_TEST_SUITE_P(Windows, BoxKeyRules,
