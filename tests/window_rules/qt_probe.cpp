@@ -231,6 +231,7 @@ public:
         reading.read_only = object->state().readOnly || !object->state().editable;
         reading.invisible = object->state().invisible;
         reading.name = utf8(object->text(QAccessible::Name));
+        reading.description = utf8(object->text(QAccessible::Description));
         if (QAccessibleValueInterface* value = object->valueInterface())
             reading.value = utf8(QString::number(value->currentValue().toDouble(), 'g', 12));
         return reading;

@@ -332,8 +332,12 @@ public:
         reading.invisible = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_INVISIBLE);
         reading.name = text(name);
         reading.value = text(value);
+        BSTR description = nullptr;
+        if (reading.found && object->get_accDescription(self, &description) == S_OK)
+            reading.description = text(description);
         SysFreeString(name);
         SysFreeString(value);
+        SysFreeString(description);
         object->Release();
         return reading;
     }

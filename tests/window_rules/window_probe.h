@@ -52,6 +52,7 @@ struct AccessibleReading {
     bool invisible = false;
     std::string name;
     std::string value;
+    std::string description;
 };
 
 class WindowProbe {

@@ -699,6 +699,67 @@ TEST_P(WindowRules, the_time_gauge_reads_as_a_progress_bar_of_its_width_at_every
     EXPECT_TRUE(record) << "the gauge filled and the record came up";
 }
 
+// What a screen reader reads of each control through the system's accessibility interface, mid
+// measurement: a button by its caption as words (never spaced out letter by letter), the click
+// button described by the remaining count, a digit bar by its place and read as its digit (no
+// percentage), the list by its label with its chosen entry, the tab row and the version window's
+// icon by their names.
+struct SpokenCase {
+    std::string control;
+    std::string name;
+};
+
+TEST_P(WindowRules, a_screen_reader_reads_each_control_by_its_name_and_what_it_shows)
+{
+    probe.pick(main.time_page.Combo6, 1);
+    probe.click(main.time_page.Command7);
+    probe.clicks(main.time_page.Command6, 3);
+    ASSERT_EQ(main.time_page.Combo6.text(), "20");
+    const SpokenCase buttons[] = {
+        { "Command6", "CLICK!" },
+        { "Command4", "STOP!" },
+        { "Command5", "RESET!" },
+        { "Command7", "再設定！" },
+        { "cmb_exp_Time", "説明" },
+        { "cmb_Close", "終了" },
+        { "cmb_Ver", "バージョン情報" },
+    };
+    for (const auto& row : buttons) {
+        AccessibleReading read = probe.accessible(*main.find(row.control));
+        EXPECT_TRUE(read.found) << row.control;
+        EXPECT_EQ(read.name, row.name) << row.control;
+        EXPECT_FALSE(read.progress_bar) << row.control;
+    }
+    EXPECT_EQ(probe.accessible(main.time_page.Command6).description, "残り回数 " + main.time_page.Label14.caption());
+    const SpokenCase bars[] = {
+        { "pgb_Mil2", "万の位" },
+        { "pgb_Sen2", "千の位" },
+        { "pgb_One2", "一の位" },
+        { "pgb_Min", "Min." },
+        { "pgb_None", "Sec. 一の位" },
+        { "pgb_None2", "Sec. 十分の一の位" },
+    };
+    for (const auto& row : bars) {
+        auto& bar = main.get<ProgressBar>(row.control);
+        AccessibleReading read = probe.accessible(bar);
+        EXPECT_TRUE(read.progress_bar) << row.control;
+        EXPECT_EQ(read.name, row.name) << row.control;
+        EXPECT_EQ(read.value, std::to_string(probe.bar_value(bar))) << row.control << ": its digit, not a percentage";
+    }
+    EXPECT_EQ(probe.accessible(main.time_page.pgb_One2).value, "3");
+    AccessibleReading list = probe.accessible(main.time_page.Combo6);
+    EXPECT_EQ(list.name, "設定値");
+    // The chosen entry as the platform's readers take it: MSAA's value, AT-SPI's description.
+    EXPECT_TRUE(list.value == "20" || list.description == "20") << list.value << " / " << list.description;
+    EXPECT_EQ(probe.accessible(main.SSTab1).name, "測定");
+    bool opened = open(main.cmb_Ver, [&](Form& form) {
+        EXPECT_EQ(probe.accessible(*form.find("Image1")).name, "Tappaloo");
+        probe.pass_time(5000);
+        close_with_its_button(form);
+    });
+    EXPECT_TRUE(opened);
+}
+
 // With the amplification field locked at 50, another program sets its text and chooses an
 // entry by the system's means: the field still reads 50, and the count attack plays as with 50.
 TEST_P(WindowRules, a_locked_field_keeps_its_text_against_another_programs_change)
