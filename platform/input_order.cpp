@@ -1,7 +1,6 @@
 #include "platform/input_order.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace tappaloo::platform {
 
@@ -12,6 +11,12 @@ TickSchedule::TimePoint ticks_before_input(std::uint32_t stamp, std::uint32_t co
     TickSchedule::TimePoint made = now - std::chrono::milliseconds(std::max(age, 0));
     // A tick due at the very moment the input was made goes after it.
     return made - TickSchedule::Clock::duration(1);
+}
+
+bool usable_stamp(std::uint32_t stamp, std::uint32_t count, std::chrono::milliseconds running)
+{
+    auto age = static_cast<std::int32_t>(count - stamp);
+    return stamp != 0 && age >= 0 && age <= running.count();
 }
 
 } // namespace tappaloo::platform

@@ -11,7 +11,7 @@
 # the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
 #   w32size   BYTES  DLLS  DLLS_NOT_OF_WINDOWS
-#   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED
+#   w32clicks CASE   COUNTED  SENT  CLICKS_PER_SECOND  MS_TO_COUNTED  LONGEST_UNANSWERED_MS
 #   w32ticks  CASE   COUNTED  DUE  SETTIMER_COUNTED  SETTIMER_DUE  CLICKS_COUNTED  CLICKS_SENT
 #   w32startup PROGRAM  DRAWN_MS  MAPPED_MS  RSS_KIB  RUNS
 set -euo pipefail
@@ -102,12 +102,25 @@ stop_reference() {
   W32_PID=""
 }
 
+# ping_start CAPTION: the driver pings the window in the background for as long as a burst may
+# take; ping_finish waits for it and leaves the longest wait for an answer, in ms, in ping_ms.
+ping_start() {
+  w32_driver ping "$1" 30 >"$work/ping.txt" 2>/dev/null &
+  ping_pid=$!
+}
+ping_finish() {
+  wait "$ping_pid" || true
+  ping_ms=$(sed -n 's/^ping longest=\([0-9.]*\).*/\1/p' "$work/ping.txt")
+}
+
 say "10000 XTest clicks (the time attack's largest target, then a plain button)"
 start_game
 w32_choose frm_Main.Combo6 17
 w32_click frm_Main.Command7
 w32_settle
 read -r x y < <(control_point Command6)
+# Meanwhile the window is asked for an answer every 10 ms, as a window manager's ping.
+ping_start "${FACTS[main_caption]}"
 started=$(now_ms)
 sent=$("$clicker" "$x" "$y" 10000)
 if w32_driver wait "${FACTS[box_caption]}" 60 2>/dev/null; then
@@ -122,11 +135,13 @@ else
   done
 fi
 ms=$(awk '{ print $4 }' <<<"$sent")
-printf 'w32clicks\ttappaloo (Command6, target 10000)\t%s\t10000\t%.0f\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted"
+ping_finish
+printf 'w32clicks\ttappaloo (Command6, target 10000)\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "${ping_ms:--}"
 quit_game
 
 start_reference 0
 read -r x y < <(screen_point "Timer window" 100 100)
+ping_start "Timer window"
 started=$(now_ms)
 sent=$("$clicker" "$x" "$y" 10000)
 for _ in $(seq 600); do
@@ -136,7 +151,8 @@ done
 to_counted=$(($(now_ms) - started))
 counted=$(reference_label | sed 's/.*clicks=//')
 ms=$(awk '{ print $4 }' <<<"$sent")
-printf 'w32clicks\tplain BUTTON\t%s\t10000\t%.0f\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted"
+ping_finish
+printf 'w32clicks\tplain BUTTON\t%s\t10000\t%.0f\t%s\t%s\n' "$counted" "$(awk -v ms="$ms" 'BEGIN { print 10000000 / ms }')" "$to_counted" "${ping_ms:--}"
 stop_reference
 
 due() { awk -v ms="$1" -v interval="$2" 'BEGIN { printf "%d", ms / interval }'; }

@@ -4,12 +4,14 @@
 #include "platform/label_room.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
 #include "platform/qt/widgets.h"
 #include "platform/qt/window_hints.h"
 #include "platform/runtime.h"
 #include "resources/pictures.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,11 +19,16 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QStyleOptionGroupBox>
+#include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace tappaloo::platform::qt {
 
@@ -75,6 +82,60 @@ QPixmap natural_picture(const std::string& name)
     return QPixmap(xpm);
 }
 
+// Brings the modal window back to the front with the keyboard. An X window manager does that
+// when asked; a Wayland compositor may take the request for a mark only (sway marks the window
+// urgent), but it gives the keyboard to a window that is mapped anew. A message box shown with
+// exec() is shown again by its runtime, which runs it until it is answered.
+void bring_back(QWidget* modal)
+{
+    if (shown_by_wayland_compositor()) {
+        modal->hide();
+        modal->show();
+    }
+    modal->raise();
+    modal->activateWindow();
+}
+
+// Once the event at hand is handled, if the window is still the modal one.
+void bring_back_later(QWidget* modal)
+{
+    QTimer::singleShot(0, modal, [modal] {
+        if (modal == QApplication::activeModalWidget())
+            bring_back(modal);
+    });
+}
+
+// On X, the keyboard that a window manager gives a blocked window of ours reaches the modal one
+// (Qt passes it on), but a compositor (sway through XWayland) has still raised the blocked
+// window over the modal one at a click. The focus arriving at a blocked window brings the modal
+// one back.
+class BlockedWindowFocus final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        // The pointer's moves and the window's own inner windows are no new focus.
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
+            || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != modal && window->isVisible() && window->internalWinId() == focus->event) {
+                bring_back_later(modal);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QRect to_pixels(const Rect& rect)
@@ -95,6 +156,12 @@ QColor system_colour(SystemColour colour)
 FormWindow::FormWindow(Form& form)
     : m_form(&form)
 {
+    static BlockedWindowFocus blocked_window_focus;
+    static const bool filtering = [] {
+        QCoreApplication::instance()->installNativeEventFilter(&blocked_window_focus);
+        return true;
+    }();
+    (void)filtering;
     setObjectName(to_qstring(form.name()));
     setFont(to_qfont(form.font().value_or(window_font())));
     apply_window_style();
@@ -305,10 +372,35 @@ void FormWindow::present(QWidget* owner)
     apply_focus();
 }
 
-QMargins FormWindow::frame_margins() const
+std::optional<QMargins> FormWindow::frame_margins() const
 {
     QWindow* window = windowHandle();
-    return window ? window->frameMargins() : QMargins();
+    return window ? reported_frame(*window) : std::nullopt;
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // A compositor may bring a window that a modal one blocks to the front, with the keyboard
+    // (sway does at a click on it): the modal window comes back over it and takes the keyboard,
+    // or the game would look hung.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        bring_back_later(modal);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Every window of the game has a fixed size. A window manager that resizes one all the same
+    // (a compositor's resize command, through XWayland) gets the window's own size back.
+    if (minimumSize() != maximumSize() || size() == minimumSize())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (minimumSize() == maximumSize() && size() != minimumSize())
+            resize(minimumSize());
+    });
 }
 
 void FormWindow::control_changed(Control& control, Property property)

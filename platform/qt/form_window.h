@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,8 +52,9 @@ public:
     // Places the window (a fixed start puts the client area at the form's left and top), shows
     // it, brings it to the front and gives the keyboard focus to the form's focused control.
     void present(QWidget* owner);
-    // The window manager's frame around the client area, once the window is on the screen.
-    QMargins frame_margins() const;
+    // The frame around the client area that the window system reports once the window is on
+    // the screen; nullopt where it does not tell (see reported_frame).
+    std::optional<QMargins> frame_margins() const;
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
     // Whether the player may use the control now (can_use.h): its window is within reach when
@@ -70,6 +72,10 @@ public:
     std::function<void()> on_input_settled;
 
 protected:
+    // A blocked window brought to the front brings its modal window back; a window resized from
+    // outside takes its fixed size back.
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // input.cpp: the close box, and the keys the window takes before its widgets.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -164,4 +164,25 @@ std::optional<QMargins> frame_estimate(const WindowHints& hints)
     return QMargins(scaled(frame->left()), scaled(frame->top()), scaled(frame->right()), scaled(frame->bottom()));
 }
 
+std::optional<QMargins> reported_frame(const QWindow& window)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QMargins drawn_by_qt = window.frameMargins();
+        return drawn_by_qt.isNull() ? std::nullopt : std::optional(drawn_by_qt);
+    }
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return window.frameMargins();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen && !window_manager_runs(connection, screen->root))
+        return QMargins();
+    // Qt reads the same property for frameMargins, and scales it to its pixels.
+    auto extents = read_property(connection, static_cast<xcb_window_t>(window.winId()),
+                                 intern(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (extents.size() != 4)
+        return std::nullopt;
+    return window.frameMargins();
+}
+
 } // namespace tappaloo::platform::qt

@@ -6,6 +6,7 @@
 #include "platform/qt/window_hints.h"
 
 #include <QMargins>
+#include <QWindow>
 
 #include <optional>
 
@@ -17,5 +18,12 @@ namespace tappaloo::platform::qt {
 // that is never mapped), once for each kind of hints; with no window manager there is no frame.
 // nullopt off X11, or where the window manager cannot tell or does not answer at once.
 std::optional<QMargins> frame_estimate(const WindowHints& hints);
+
+// The frame that the window system reports around a window on the screen, in Qt's pixels: on
+// X11 the window manager's _NET_FRAME_EXTENTS (no frame without a window manager); on Wayland
+// the caption bar that Qt draws itself. nullopt where nobody tells: an X window manager that
+// sets no _NET_FRAME_EXTENTS (what Qt then makes of the window tree can include shadows), or a
+// Wayland compositor that draws the frame itself.
+std::optional<QMargins> reported_frame(const QWindow& window);
 
 } // namespace tappaloo::platform::qt

@@ -1,19 +1,25 @@
 #include "platform/qt/qt_runtime.h"
 
+#include "platform/input_order.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/message_box_keys.h"
 #include "platform/qt/qstring.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
+#include <QInputEvent>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace tappaloo::platform::qt {
 
@@ -35,6 +41,32 @@ constexpr QMargins classic_frame { classic.frame_left, classic.frame_top, classi
 // A window keeps room for its caption bar's buttons.
 constexpr int smallest_outer_width = classic.min_outer_width;
 
+// Hands every press and release to the runtime before anything else sees it.
+class InputFilter final : public QObject {
+public:
+    explicit InputFilter(std::function<void(const QInputEvent&)> arrives)
+        : m_arrives(std::move(arrives))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: m_arrives(static_cast<const QInputEvent&>(*event)); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QInputEvent&)> m_arrives;
+};
+
 } // namespace
 
 QtRuntime::Now QtRuntime::steady_clock()
@@ -49,6 +81,7 @@ QtRuntime::QtRuntime()
 
 QtRuntime::QtRuntime(Now clock)
     : m_now(std::move(clock))
+    , m_started(m_now())
 {
     TAPPALOO_ASSERT(QApplication::instance(), "the Qt runtime needs a QApplication");
     install_font_substitutes();
@@ -68,6 +101,8 @@ QtRuntime::QtRuntime(Now clock)
         m_armed_for.reset();
         wake_up();
     });
+    m_input_filter = std::make_unique<InputFilter>([this](const QInputEvent& event) { input_arrives(event); });
+    qApp->installEventFilter(m_input_filter.get());
     QObject::connect(qApp, &QApplication::focusChanged, &m_tick_timer, [](QWidget*, QWidget* now) {
         if (auto* window = now ? dynamic_cast<FormWindow*>(now->window()) : nullptr)
             window->focus_moved(now);
@@ -111,7 +146,12 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
     }
     m_boxes.emplace_back(&box);
     hold_back_closing_keys(box, m_now);
-    box.exec();
+    // A box that is hidden to be mapped anew (a modal window brought back to the front, see
+    // FormWindow) ends exec() without an answer: it is shown again until it is answered.
+    bool answered = false;
+    QObject::connect(&box, &QDialog::finished, [&answered] { answered = true; });
+    while (!answered && !ended())
+        box.exec();
     std::erase_if(m_boxes, [&](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
 
@@ -175,9 +215,40 @@ void QtRuntime::wake_up()
 {
     if (ended())
         return;
+    take_in_input();
+    if (ended())
+        return;
     if (!input_waiting())
         ticks().deliver(now());
     arm_wake_up();
+}
+
+void QtRuntime::input_arrives(const QInputEvent& event)
+{
+    if (ended() || input_waiting())
+        return;
+    // The ticks' steady clock is the monotonic one, whose milliseconds the X server stamps with.
+    TimePoint at = tick_time();
+    auto count = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+    auto stamp = static_cast<std::uint32_t>(event.timestamp());
+    auto running = std::chrono::duration_cast<std::chrono::milliseconds>(at - m_started);
+    ticks().deliver(usable_stamp(stamp, count, running) ? ticks_before_input(stamp, count, at) : at);
+    arm_wake_up();
+}
+
+void QtRuntime::take_in_input()
+{
+    // A round trip to the X server has every event it sent before it read in; the events are
+    // then dispatched, without timers, each after the ticks due before it was made.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Bounded, for a source that never runs dry.
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; dispatcher && round < 100 && !ended(); ++round) {
+        if (!dispatcher->processEvents(QEventLoop::X11ExcludeTimers))
+            break;
+    }
 }
 
 void QtRuntime::arm_wake_up()
@@ -215,8 +286,11 @@ void QtRuntime::clock_moved()
 WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
 {
     for (const auto& [form, shown] : windows()) {
-        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
-            m_frames[form->border_style()] = shown->frame_margins();
+        if (shown && shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed()) {
+            // A frame that nobody reports is the classic one, not a guess from the window tree.
+            if (auto reported = shown->frame_margins())
+                m_frames[form->border_style()] = *reported;
+        }
     }
     // A window that sets its outer size while it loads is not on the screen yet: the window
     // manager tells what frame it will get.

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QEventLoop;
+class QInputEvent;
 class QMessageBox;
 
 namespace tappaloo::platform::qt {
@@ -78,12 +79,19 @@ private:
     void finish_modal_loop(ModalLoop& modal) override;
     void drop_window(std::unique_ptr<FormWindow> window) override;
 
+    // Input against ticks: the ticks due before an input event was made come before it, by its
+    // stamp (X11's server time); a wake-up takes in the input that has arrived before it delivers
+    // the ticks due by now, so that a stalled program does not put them ahead of the clicks.
+    void input_arrives(const QInputEvent& event);
+    void take_in_input();
     // Whether a window holds back what the player did until it is settled.
     bool input_waiting() const;
 
     std::vector<QPointer<FormWindow>> m_dropped; // detached, waiting for deletion
     std::vector<QPointer<QMessageBox>> m_boxes;
     Now m_now;
+    TickSchedule::TimePoint m_started;
+    std::unique_ptr<QObject> m_input_filter;
     QTimer m_tick_timer;
     std::optional<TickSchedule::TimePoint> m_armed_for;
     mutable std::map<BorderStyle, QMargins> m_frames; // measured on the screen

@@ -98,6 +98,28 @@ void write_x11_hints(xcb_connection_t* connection, std::uint32_t window, const W
     xcb_flush(connection);
 }
 
+bool shown_by_wayland_compositor()
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    // XWayland before 23.1 has no extension of its own; the Wayland session's variable tells.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return true;
+    // The server's answer does not change while the program runs.
+    static const bool xwayland = [connection = x11->connection()] {
+        constexpr std::string_view name = "XWAYLAND";
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+        bool present = reply && reply->present;
+        free(reply);
+        return present;
+    }();
+    return xwayland;
+}
+
 void apply_x11_hints(QWidget& window, const WindowHints& hints)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -29,6 +29,11 @@ WindowHints window_hints(BorderStyle style, bool minimize_button, bool taskbar_e
 // is mapped. Does nothing off X11.
 void apply_x11_hints(QWidget& window, const WindowHints& hints);
 
+// Whether a Wayland compositor shows the windows: natively, or through XWayland (an X server
+// in a Wayland session, or one with the XWAYLAND extension). A compositor may take a window's request for the keyboard for a
+// mark only (sway marks it urgent).
+bool shown_by_wayland_compositor();
+
 // The same onto any X window of the connection, with the window type (_NET_WM_WINDOW_TYPE) that
 // Qt gives a window of these flags when with_type is set: for a window that Qt does not know.
 void write_x11_hints(xcb_connection_t* connection, std::uint32_t window, const WindowHints& hints, bool with_type);

@@ -102,6 +102,16 @@ void FormWindow::take_combo(Item& item, bool picked)
     if (picked && chosen >= 0 && chosen < static_cast<LRESULT>(box.items().size()))
         text = widen(box.items()[static_cast<std::size_t>(chosen)]);
     box.set_text(narrow(text));
+    // The field keeps its first characters: a text cut to them is written back, also when the
+    // cut text is what the field held already, and the caret goes to its end.
+    if (!picked && widen(box.text()) != text) {
+        Syncing syncing(m_syncing);
+        apply_text(box);
+        if (item.edit) {
+            int end = GetWindowTextLengthW(item.edit);
+            SendMessageW(item.edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+        }
+    }
 }
 
 LRESULT FormWindow::edit_message(Item& item, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

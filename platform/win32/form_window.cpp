@@ -406,6 +406,10 @@ void FormWindow::create(Control& control)
         TAPPALOO_ASSERT(icon, "an image shows a picture of the resources");
         SendMessageW(hwnd, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     }
+    // An edit takes in no more than its field keeps (the system's default is 30,000), so that
+    // what it shows is what the game reads, and a long text never slows each keystroke.
+    if (control.kind() == ControlKind::ComboBox && static_cast<ComboBox&>(control).max_length() > 0)
+        SendMessageW(hwnd, CB_LIMITTEXT, static_cast<WPARAM>(static_cast<ComboBox&>(control).max_length()), 0);
 }
 
 void FormWindow::subclass(Item& made)

@@ -45,9 +45,15 @@ Win32Runtime::Now Win32Runtime::steady_clock()
     return [] { return Clock::now(); };
 }
 
-Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock)
+Win32Runtime::Count Win32Runtime::tick_count()
+{
+    return [] { return static_cast<std::uint32_t>(GetTickCount()); };
+}
+
+Win32Runtime::Win32Runtime(HINSTANCE instance, Now clock, Count count)
     : m_instance(instance)
     , m_now(std::move(clock))
+    , m_count(std::move(count))
 {
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
@@ -111,7 +117,7 @@ void Win32Runtime::run_until(const bool& done)
             // wait for it: a program that falls behind its clicks still takes them in the order
             // they were made, and the gauge ends neither early nor late by them.
             if (is_input(message.message))
-                deliver_ticks(ticks_before_input(message.time, GetTickCount(), now()));
+                deliver_ticks(ticks_before_input(message.time, m_count(), now()));
             dispatch(message);
             destroy_dropped();
             continue;

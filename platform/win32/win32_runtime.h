@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,9 +26,12 @@ public:
     // Where the ticks' time comes from: the steady clock, or a test's fake clock.
     using Now = std::function<TickSchedule::TimePoint()>;
     static Now steady_clock();
+    // The millisecond count that input is stamped with: the system's, or a test's fake one.
+    using Count = std::function<std::uint32_t()>;
+    static Count tick_count();
 
     // Registers the window classes and makes the tick timer.
-    explicit Win32Runtime(HINSTANCE instance, Now clock = steady_clock());
+    explicit Win32Runtime(HINSTANCE instance, Now clock = steady_clock(), Count count = tick_count());
     ~Win32Runtime() override;
     Win32Runtime(const Win32Runtime&) = delete;
     Win32Runtime& operator=(const Win32Runtime&) = delete;
@@ -93,6 +97,7 @@ private:
     Fonts m_fonts;
     std::vector<std::unique_ptr<FormWindow>> m_dropped; // hidden, destroyed once out of their procedures
     Now m_now;
+    Count m_count;
     HANDLE m_tick_timer = nullptr;
     bool m_high_resolution = false;
     bool m_resolution_raised = false;

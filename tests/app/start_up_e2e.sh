@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's start-up. Without a graphical session it says so in one line and ends with
 # status 1 (no abort): with no DISPLAY and no WAYLAND_DISPLAY, with a DISPLAY that names no
-# server, and also when asked for another platform on the command line. An explicit
+# server, with a WAYLAND_DISPLAY whose compositor is not there, and also when asked for another
+# platform on the command line. An explicit
 # QT_QPA_PLATFORM still counts: offscreen starts with no display at all. Qt's own command-line
 # options change nothing: started with -reverse -style fusion (and -platform, -geometry), the
 # main window is the one started without them, pixel for pixel and at the same place.
@@ -39,6 +40,18 @@ expect_no_display "no DISPLAY, no WAYLAND_DISPLAY"
 expect_no_display "DISPLAY=:$missing, which does not exist" "DISPLAY=:$missing"
 expect_no_display "an explicit xcb with DISPLAY=:$missing" "DISPLAY=:$missing" QT_QPA_PLATFORM=xcb
 expect_no_display "-platform offscreen on the command line" -- -platform offscreen
+
+# Wayland sessions without a compositor to talk to: WAYLAND_DISPLAY naming no socket, and a
+# socket whose compositor is gone (bound, never listened on: it refuses every connection).
+runtime="$E2E_WORK/runtime"
+mkdir -p "$runtime" && chmod 700 "$runtime"
+rm -f "$runtime/wayland-dead"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$runtime/wayland-dead" \
+  || test_fail "could not make a dead Wayland socket"
+expect_no_display "WAYLAND_DISPLAY with no compositor" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-none
+expect_no_display "a dead Wayland socket" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-dead
+expect_no_display "a dead Wayland socket and DISPLAY=:$missing" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-dead "DISPLAY=:$missing"
+expect_no_display "an explicit wayland with a dead socket" "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland
 
 # Offscreen, asked for by the environment, needs no display: the program runs until it is ended.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 3 "$E2E_APP" >"$E2E_WORK/offscreen.log" 2>&1

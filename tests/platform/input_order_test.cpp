@@ -63,5 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Case { "the_count_wraps_between_two_ticks_and_the_input", 0xFFFF'FF7E, 150, 2 }),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+struct StampCase : testing_support::NamedRow {
+    std::uint32_t stamp;
+    std::uint32_t count;
+    bool usable;
+};
+
+class UsableStampTest : public testing::TestWithParam<StampCase> {};
+
+// A program that has run for 10 s reads its millisecond count.
+TEST_P(UsableStampTest, a_stamp_tells_when_input_was_made_only_on_the_programs_clock)
+{
+    const StampCase& c = GetParam();
+    EXPECT_EQ(usable_stamp(c.stamp, c.count, milliseconds(10'000)), c.usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UsableStampTest,
+    testing::Values(StampCase { "made_now", 5'000'000, 5'000'000, true },
+                    StampCase { "made_during_a_stall", 4'992'000, 5'000'000, true },
+                    StampCase { "made_as_the_program_started", 4'990'000, 5'000'000, true },
+                    StampCase { "no_stamp", 0, 5'000'000, false },
+                    StampCase { "older_than_the_program_is_another_clock", 4'989'999, 5'000'000, false },
+                    StampCase { "ahead_of_the_clock_is_another_clock", 5'000'001, 5'000'000, false },
+                    StampCase { "made_before_the_count_wrapped", 0xFFFF'FF00, 0x0000'0100, true }),
+    [](const testing::TestParamInfo<StampCase>& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace tappaloo::platform

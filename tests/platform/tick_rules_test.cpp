@@ -4,11 +4,14 @@
 // start-up window was shown.
 
 #include "platform/headless/headless_runtime.h"
+#include "tests/support/named_rows.h"
 #if defined(TAPPALOO_TICK_RULES_QT)
 #include "platform/qt/qt_runtime.h"
 #include "tests/qt/qt_fixture.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 #include "platform/win32/form_window.h"
@@ -28,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,7 +40,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Two timers and nothing else.
+// Two timers and a button to click.
 struct TimerForm : Form {
     explicit TimerForm(Runtime& runtime)
         : Form("TimerForm", runtime, Rect { 0, 0, 3000, 2000 })
@@ -44,6 +48,7 @@ struct TimerForm : Form {
     }
     Timer& a = add<Timer>("a", *this);
     Timer& b = add<Timer>("b", *this);
+    CommandButton& button = add<CommandButton>("button", *this, Rect { 300, 300, 1500, 600 });
 };
 
 // A back end under test, with its clock in the test's hands.
@@ -62,6 +67,10 @@ public:
     virtual std::int64_t next_tick(const Timer& timer) const = 0;
     // The next message box or modal window runs during while it is open, and is closed then.
     virtual void when_open(std::function<void()> during) = 0;
+    // The program is held up for ms while the player clicks the button at the times made (ms
+    // from now, in order), stamped as the platform stamps input; then it gets to the clicks and
+    // to the ticks missed meanwhile.
+    virtual void stall_with_clicks(CommandButton& button, std::int64_t ms, const std::vector<std::int64_t>& made) = 0;
 };
 
 class HeadlessBackEnd final : public BackEnd {
@@ -79,6 +88,17 @@ public:
     void stall(std::int64_t ms) override { m_runtime.advance(ms); }
     std::int64_t next_tick(const Timer& timer) const override { return m_runtime.next_tick(timer); }
     void when_open(std::function<void()> during) override { m_during = std::move(during); }
+    // The virtual clock counts whole milliseconds: a click made in a tick's millisecond is
+    // clicked before the clock reaches it.
+    void stall_with_clicks(CommandButton& button, std::int64_t ms, const std::vector<std::int64_t>& made) override
+    {
+        std::int64_t start = now();
+        for (std::int64_t at : made) {
+            m_runtime.advance(std::max<std::int64_t>(start + at - 1 - now(), 0));
+            m_runtime.click(button);
+        }
+        m_runtime.advance(start + ms - now());
+    }
 
 private:
     void run_during()
@@ -92,6 +112,12 @@ private:
 };
 
 #if defined(TAPPALOO_TICK_RULES_QT)
+// The millisecond count of a time point, as an X server stamps input with it (wrapping at 32 bits).
+std::uint32_t count_at(TickSchedule::TimePoint time)
+{
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<milliseconds>(time.time_since_epoch()).count());
+}
+
 class QtBackEnd final : public BackEnd {
 public:
     Runtime& runtime() override { return m_runtime; }
@@ -120,6 +146,27 @@ public:
             else if (open)
                 open->close();
         });
+    }
+
+    // The clicks wait in Qt's queue, stamped with the fake clock's milliseconds as an X server
+    // stamps them with the monotonic clock's, when the runtime's wake-up comes.
+    void stall_with_clicks(CommandButton& button, std::int64_t ms, const std::vector<std::int64_t>& made) override
+    {
+        QWidget* widget = m_runtime.window(button.form())->widget(button);
+        QPointF middle = QRectF(widget->rect()).center();
+        auto start = m_clock.now();
+        for (std::int64_t at : made) {
+            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                auto* event = new QMouseEvent(type, middle, widget->mapToGlobal(middle), Qt::LeftButton,
+                                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                event->setTimestamp(count_at(start + milliseconds(at)));
+                QCoreApplication::postEvent(widget, event);
+            }
+        }
+        m_clock.jump(milliseconds(ms));
+        m_runtime.wake_up();
+        m_clock.stall(m_runtime, milliseconds(0));
+        QCoreApplication::processEvents();
     }
 
 private:
@@ -159,8 +206,50 @@ public:
         s_watched = this;
         m_watch = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &watch);
     }
+    // The clicks wait in the thread's queue; a message hook stamps each with the fake clock's
+    // milliseconds as the runtime's loop takes it, as Windows stamps input with its count.
+    void stall_with_clicks(CommandButton& button, std::int64_t ms, const std::vector<std::int64_t>& made) override
+    {
+        HWND hwnd = m_loop.runtime().window(button.form())->widget(button);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+        for (std::int64_t at : made) {
+            s_stamps.push_back(m_loop.count(at));
+            s_stamps.push_back(s_stamps.back());
+            PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+            PostMessageW(hwnd, WM_LBUTTONUP, 0, middle);
+        }
+        HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &stamp, nullptr, GetCurrentThreadId());
+        stall(ms);
+        while (!s_stamps.empty() && turns_until_stamped())
+            ;
+        UnhookWindowsHookEx(hook);
+        EXPECT_TRUE(s_stamps.empty()) << "the loop took in every click";
+        s_stamps.clear();
+    }
 
 private:
+    // One more turn of the loop for clicks still queued; false after many.
+    bool turns_until_stamped()
+    {
+        if (++m_stamp_turns > 200)
+            return false;
+        m_loop.turn_loop();
+        return true;
+    }
+
+    static LRESULT CALLBACK stamp(int code, WPARAM removed, LPARAM lparam)
+    {
+        auto* message = reinterpret_cast<MSG*>(lparam);
+        if (code == HC_ACTION && removed == PM_REMOVE && !s_stamps.empty()
+            && (message->message == WM_LBUTTONDOWN || message->message == WM_LBUTTONUP)) {
+            message->time = s_stamps.front();
+            s_stamps.erase(s_stamps.begin());
+        }
+        return CallNextHookEx(nullptr, code, removed, lparam);
+    }
+
     // The box or modal window that is up: a shown and enabled top-level window other than the
     // start-up window.
     HWND open_window() const
@@ -202,11 +291,13 @@ private:
     }
 
     static inline Win32BackEnd* s_watched = nullptr;
+    static inline std::vector<std::uint32_t> s_stamps; // for the clicks queued, in order
 
     win32::FakeClockLoop m_loop;
     const Form* m_main = nullptr;
     std::function<void()> m_during;
     UINT_PTR m_watch = 0;
+    int m_stamp_turns = 0;
 };
 #endif
 
@@ -413,6 +504,72 @@ TEST_P(TickRules, a_destroyed_forms_ticks_stop_with_it_and_the_others_go_on)
     EXPECT_EQ(gone_ticks, 1) << "nothing after the form went";
     EXPECT_EQ(ticks(form.a).size(), 11u);
 }
+
+// A backlog: the program is held up for 200 ms while the player clicks, with a timer of 60 ms
+// started just before; then it gets to the clicks and the ticks at 60, 120 and 180 together.
+// Each comes in the order it happened; a click made in a tick's own millisecond goes first.
+struct Backlog : testing_support::NamedRow {
+    std::vector<std::int64_t> clicks; // when they were made
+    std::vector<std::string> order;   // "click@made" and "tick@due", as handled
+};
+
+class BacklogRules : public testing::TestWithParam<std::tuple<MakeBackEnd, Backlog>> {
+protected:
+    void SetUp() override { back_end.start(form); }
+
+    std::unique_ptr<BackEnd> made = std::get<0>(GetParam())();
+    BackEnd& back_end = *made;
+    TimerForm form { back_end.runtime() };
+};
+
+TEST_P(BacklogRules, clicks_and_ticks_of_a_stall_come_in_the_order_they_happened)
+{
+    const Backlog& row = std::get<1>(GetParam());
+    std::vector<std::string> order;
+    std::int64_t start = back_end.now();
+    int ticks = 0;
+    form.a.on_timer = [&] { order.push_back("tick@" + std::to_string(60 * ++ticks)); };
+    std::size_t clicks = 0;
+    form.button.on_click = [&] {
+        ASSERT_LT(clicks, row.clicks.size()) << "a click more than was made";
+        order.push_back("click@" + std::to_string(row.clicks[clicks++]));
+    };
+    form.a.set_interval(60);
+    back_end.stall_with_clicks(form.button, 200, row.clicks);
+    EXPECT_EQ(order, row.order);
+    EXPECT_EQ(back_end.now() - start, 200);
+}
+
+const Backlog backlog_rows[] = {
+    { { "clicks_before_the_first_tick_go_first" }, { 30, 59 }, { "click@30", "click@59", "tick@60", "tick@120", "tick@180" } },
+    { { "a_click_in_a_ticks_millisecond_goes_before_it" }, { 60 }, { "click@60", "tick@60", "tick@120", "tick@180" } },
+    { { "a_click_a_millisecond_after_a_tick_comes_after_it" }, { 61 }, { "tick@60", "click@61", "tick@120", "tick@180" } },
+    { { "clicks_and_ticks_interleave_both_ways_at_the_boundaries" },
+      { 59, 60, 61, 120, 121, 179 },
+      { "click@59", "click@60", "tick@60", "click@61", "click@120", "tick@120", "click@121", "click@179", "tick@180" } },
+    { { "a_click_after_the_last_due_tick_comes_after_every_tick" }, { 181, 199 }, { "tick@60", "tick@120", "tick@180", "click@181", "click@199" } },
+};
+
+std::string backlog_name(const testing::TestParamInfo<std::tuple<MakeBackEnd, Backlog>>& row)
+{
+    return std::string(std::get<1>(row.param).name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, BacklogRules,
+                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }),
+                                          testing::ValuesIn(backlog_rows)),
+                         backlog_name);
+#if defined(TAPPALOO_TICK_RULES_QT)
+INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, BacklogRules,
+                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }),
+                                          testing::ValuesIn(backlog_rows)),
+                         backlog_name);
+#elif defined(TAPPALOO_TICK_RULES_WIN32)
+INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, BacklogRules,
+                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }),
+                                          testing::ValuesIn(backlog_rows)),
+                         backlog_name);
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,
                          testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }));

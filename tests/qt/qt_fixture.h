@@ -67,6 +67,8 @@ public:
     // The program was held up for span (a long handler, a slow machine): the ticks missed
     // meanwhile all come at once when it gets back.
     void stall(platform::qt::QtRuntime& runtime, std::chrono::milliseconds span);
+    // The clock moves on while the program is held up and nothing wakes it.
+    void jump(std::chrono::milliseconds span) { m_now += span; }
     // The time to the first tick of each of the form's running timers (the version window
     // grows on its first), and the events that follow.
     void pass_first_ticks(platform::qt::QtRuntime& runtime, const platform::Form& form);

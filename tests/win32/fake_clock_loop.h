@@ -3,7 +3,7 @@
 // The Win32 runtime on a fake clock, for the tests that run it in their own process under Wine:
 // the test moves the clock to the next due tick, the runtime arms its waitable timer afresh from
 // the fake now (due at once), and the runtime's own message loop, woken by that timer, delivers
-// the tick. A thread timer of the test ends each turn of the loop, so that nothing here waits for
+// the tick; input is stamped with the fake clock's milliseconds. A thread timer of the test ends each turn of the loop, so that nothing here waits for
 // the ticks' real time.
 //
 //   FakeClockLoop loop;
@@ -47,6 +47,13 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(time - m_start).count();
     }
     std::int64_t now() const { return since_start(m_now); }
+    // The millisecond count that input made ms from now is stamped with: the fake clock's, as
+    // Windows stamps input with its own count (wrapping at 32 bits).
+    std::uint32_t count(std::int64_t ms = 0) const
+    {
+        auto at = m_now + std::chrono::milliseconds(ms);
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
+    }
 
     // Time passes with the program idle: every tick is delivered when it falls due.
     void advance(std::int64_t ms)
@@ -128,7 +135,7 @@ private:
 
     TimePoint m_start = TimePoint {} + std::chrono::hours(1);
     TimePoint m_now = m_start;
-    Win32Runtime m_runtime { GetModuleHandleW(nullptr), [this] { return m_now; } };
+    Win32Runtime m_runtime { GetModuleHandleW(nullptr), [this] { return m_now; }, [this] { return count(); } };
 };
 
 } // namespace tappaloo::platform::win32

@@ -3,6 +3,7 @@
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_runtime.h"
+#include "tests/win32/send_input.h"
 
 #include <windows.h>
 
@@ -25,23 +26,6 @@ struct ClickForm : Form {
     Timer& timer = add<Timer>("timer", *this);
 };
 
-// A click on the button through the system's input queue, stamped now.
-void click(HWND button)
-{
-    RECT place;
-    GetWindowRect(button, &place);
-    auto to_absolute = [](LONG at, int metric) { return at * 65535 / (GetSystemMetrics(metric) - 1); };
-    INPUT inputs[3] {};
-    for (INPUT& input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = to_absolute((place.left + place.right) / 2, SM_CXSCREEN);
-    inputs[0].mi.dy = to_absolute((place.top + place.bottom) / 2, SM_CYSCREEN);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 // The first tick clicks, holds the program up past two more ticks of 200 ms and clicks again:
 // the first click was made before those ticks, the second after them. (A loaded machine may
 // hold it up past a third as well.)
@@ -55,9 +39,9 @@ TEST(Win32InputOrderTest, a_click_made_before_a_late_tick_goes_before_it)
         if (events.size() > 1)
             return;
         HWND button = runtime.window(form)->widget(form.button);
-        click(button);
+        win32_testing::click(button);
         Sleep(500);
-        click(button);
+        win32_testing::click(button);
     };
     form.button.on_click = [&] {
         events.emplace_back("click");

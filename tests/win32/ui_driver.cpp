@@ -11,8 +11,12 @@
 //                                      corner of its client area
 //   ui_driver text CAPTION             the text of its first label with a text (a message box's)
 //   ui_driver bar CAPTION X Y          the value of the progress bar at client pixel X, Y
+//   ui_driver ping CAPTION SECONDS     "ping longest=MS pings=N": sends it WM_NULL every 10 ms for
+//                                      SECONDS, as a window manager's ping, and prints the longest
+//                                      wait for an answer
 //
-// Exit status: 0 done, 1 the window (or tab) was not found or a wait ran out, 2 a usage error.
+// Exit status: 0 done, 1 the window (or tab) was not found or a wait ran out, 2 a usage error,
+// 3 the window did not answer a ping.
 
 #include <windows.h>
 
@@ -20,6 +24,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -237,9 +242,38 @@ int print_bar(const std::wstring& caption, int x, int y)
     return 1;
 }
 
+int ping_window(const std::wstring& caption, double seconds)
+{
+    HWND window = found_or_said(caption);
+    if (!window)
+        return 1;
+    LARGE_INTEGER frequency, start, asked, answered;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    double longest = 0;
+    long pings = 0;
+    for (;;) {
+        QueryPerformanceCounter(&asked);
+        if (static_cast<double>(asked.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart) >= seconds)
+            break;
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 120'000, &ignored))
+            return 3;
+        QueryPerformanceCounter(&answered);
+        longest = std::max(longest, 1000.0 * static_cast<double>(answered.QuadPart - asked.QuadPart) / static_cast<double>(frequency.QuadPart));
+        ++pings;
+        Sleep(10);
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "ping longest=%.1f pings=%ld\n", longest, pings);
+    out(line);
+    return 0;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: ui_driver wait|gone CAPTION [SECONDS] | frame CAPTION | tab CAPTION INDEX | text CAPTION | bar CAPTION X Y\n");
+    std::fprintf(stderr, "usage: ui_driver wait|gone CAPTION [SECONDS] | frame CAPTION | tab CAPTION INDEX | text CAPTION | bar CAPTION X Y\n"
+                         "       ui_driver ping CAPTION SECONDS\n");
     return 2;
 }
 
@@ -262,5 +296,7 @@ int wmain(int argc, wchar_t** argv)
         return print_text(argv[2]);
     if (command == L"bar" && argc == 5)
         return print_bar(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
+    if (command == L"ping" && argc == 4)
+        return ping_window(argv[2], _wtof(argv[3]));
     return usage();
 }
