@@ -24,7 +24,13 @@ inline std::string spoken_caption(std::string_view caption)
         std::string_view part = caption.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         // One character: the length of its UTF-8 sequence, by its first byte.
         auto first = part.empty() ? 0u : static_cast<unsigned char>(part.front());
-        std::size_t one = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        std::size_t one = 2;
+        if (first < 0x80)
+            one = 1;
+        else if (first >= 0xF0)
+            one = 4;
+        else if (first >= 0xE0)
+            one = 3;
         if (part.size() != one)
             return std::string(caption);
         closed += part;
