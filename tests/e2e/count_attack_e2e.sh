@@ -94,7 +94,9 @@ test_log "digit bars after 20 clicks: hundreds ${hundreds_px}px, tens ${tens_px}
 [ "$ones_px" -eq 0 ] && [ "$hundreds_px" -eq 0 ] || test_fail "the ones or hundreds bar is not empty"
 [ "$tens_px" -ge 16 ] && [ "$tens_px" -le 48 ] || test_fail "the tens bar is not at 2 of 10"
 
-# The message's OK button takes Enter; then the page can be reset.
+# The message's OK button takes Enter (once the box has been up half a second); then the page
+# can be reset.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
 e2e_click_px "$E2E_MAIN" "${count_reset[@]}"

@@ -69,6 +69,7 @@ box=$(e2e_wait_message_box 20) || test_fail "no record message"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/message.png"
 # The box stands over the bars; closing it changes nothing on the page.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
 sleep 0.3

@@ -13,6 +13,7 @@
 #   e2e_digit_px shot.png COLOUR ROW       # pixels of COLOUR on a row through a counter's bar
 #   e2e_settled_shot shot.png              # a screenshot once every click sent has been handled
 #   box=$(e2e_wait_message_box)            # the program's message box, once it is up
+#   e2e_box_keys_count                     # waits until Space and Enter on the box count
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 # e2e_program_facts: the facts of the program's windows (its caption, where its controls are),
@@ -108,6 +109,12 @@ e2e_wait_message_box() {
   done
   return 1
 }
+
+# e2e_box_keys_count: a message box takes Space and Enter only 500 ms after it opened (keys
+# still in flight from the click button must not close a record); called once the box has been
+# seen, it waits until they count (the program runs on the real clock, which a script outside
+# cannot read).
+e2e_box_keys_count() { sleep 0.6; }
 
 # e2e_box_difference A.png B.png X Y W H: how many pixels of a box of the main window, in client
 # twips, differ between two screenshots.

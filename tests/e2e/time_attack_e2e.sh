@@ -68,6 +68,7 @@ one_of_ten "$thousands" || test_fail "the thousands bar is not at 1 after 1000 c
   || test_fail "after 1000 clicks the lower bars are not empty"
 
 # The finish compares the remaining count's text with "0": the record shows that it got there.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
 e2e_click_px "$E2E_MAIN" "${time_click[@]}"

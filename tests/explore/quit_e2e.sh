@@ -96,6 +96,7 @@ box=$(e2e_wait_message_box) || test_fail "the count attack's message did not com
 click_close_box "$E2E_MAIN"
 expect_running while_a_count_attack_message_is_up
 e2e_screenshot "$E2E_WORK/message_up.png"
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "Return did not close the message"
 sleep 0.3

@@ -282,9 +282,9 @@ private:
         wchar_t name[16] = {};
         GetClassNameW(open, name, 16);
         bool box = std::wstring_view(name) == L"#32770";
-        self.m_loop.in_box = box;
+        self.m_loop.box = box ? open : nullptr;
         std::exchange(self.m_during, nullptr)();
-        self.m_loop.in_box = false;
+        self.m_loop.box = nullptr;
         // A message box's one button is OK; a form's window unloads its form on WM_CLOSE.
         if (box)
             PostMessageW(open, WM_COMMAND, IDOK, 0);

@@ -117,8 +117,11 @@ w32_keys() { xdotool key --delay 30 "$@"; }
 # w32_box_text: the text of the message box that is up.
 w32_box_text() { w32_driver text "${FACTS[box_caption]}" || test_fail "no message box to read"; }
 
-# w32_answer_box: closes the message box that is up with a real Return key.
+# w32_answer_box: closes the message box that is up with a real Return key, once the box takes
+# it: Space and Enter count only 500 ms after a box opened, and it has been up at least since it
+# was seen (the program runs on the real clock, which a script outside cannot read).
 w32_answer_box() {
+  sleep 0.6
   w32_keys Return
   w32_wait_gone "${FACTS[box_caption]}"
 }
