@@ -24,6 +24,7 @@ frm_Main::frm_Main(Runtime& runtime)
     set_minimize_button(true);
     set_taskbar_entry(true);
     set_icon("tappaloo");
+    SSTab1.set_spoken_name(std::string(texts::tab_row_spoken));
 
     std::vector<Control*> order { &cmb_Ver, &cmb_Close, &SSTab1 };
     for (auto* control : count_page.focus_order())

@@ -60,8 +60,8 @@ reference() { # WHAT PROGRAM [ARGS...]
 # The time attack: the target 10000 (the list's last entry) holds both rates' clicks.
 e2e_open_main_window 2>/dev/null
 e2e_set_time_target End
-x=$((E2E_MAIN_X + ${time_click[0]} / 15))
-y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
+x=$((E2E_MAIN_X + ${time_click[0]}))
+y=$((E2E_MAIN_Y + ${time_click[1]}))
 for rate in 20 500; do
   measure Command6 "$rate" "$E2E_MAIN" "$x" "$y" $((E2E_MAIN_X + chunk_left)) $((E2E_MAIN_Y + time_ones_row / 15)) 155
 done
@@ -71,26 +71,25 @@ wait "$E2E_APP_PID" 2>/dev/null
 
 # The count attack: rounds of at most five seconds, each after Stop, Reset and the toggle.
 e2e_open_main_window 2>/dev/null
-e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.5
-e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
+e2e_click_px "$E2E_MAIN" "${count_value[@]}"
 xdotool type --delay 50 200
 sleep 0.2
-e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
 sleep 0.5
-at() { echo "$((E2E_MAIN_X + $1 / 15)),$((E2E_MAIN_Y + $2 / 15))"; }
-count_stop=(4267 3547) # cmb_Stop2
+at() { echo "$((E2E_MAIN_X + $1)),$((E2E_MAIN_Y + $2))"; }
 between="$(at "${count_stop[@]}") $(at "${count_reset[@]}") $(at "${count_toggle[@]}")"
-x=$((E2E_MAIN_X + ${count_click[0]} / 15))
-y=$((E2E_MAIN_Y + ${count_click[1]} / 15))
+x=$((E2E_MAIN_X + ${count_click[0]}))
+y=$((E2E_MAIN_Y + ${count_click[1]}))
 row_x=$((E2E_MAIN_X + chunk_left))
 row_y=$((E2E_MAIN_Y + count_ones_row / 15))
 measure cmb_Start2 20 "$E2E_MAIN" "$x" "$y" "$row_x" "$row_y" 155 100 "$between"
-e2e_click_twips "$E2E_MAIN" "${count_stop[@]}"
+e2e_click_px "$E2E_MAIN" "${count_stop[@]}"
 sleep 0.3
-e2e_click_twips "$E2E_MAIN" "${count_reset[@]}"
+e2e_click_px "$E2E_MAIN" "${count_reset[@]}"
 sleep 0.3
-e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
 sleep 0.3
 measure cmb_Start2 500 "$E2E_MAIN" "$x" "$y" "$row_x" "$row_y" 155 500 "$between"
 rm -rf "$E2E_WORK"

@@ -12,14 +12,19 @@ set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/openbox_ready.sh"
+TEST_LOG_NAME=x_input_bench
+source "$here/../tests/support/shell_lib.sh"
 clicker=$build/tests/e2e/xtest_click
 counter=$build/bench/x_count_window
 work=$(mktemp -d)
 pids=()
+xvfb=""
 stop_all() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   pids=()
+  [ -z "$xvfb" ] || xvfb_stop "$xvfb"
+  xvfb=""
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 # openbox keeps its log in the home: one of the run's own.
@@ -27,13 +32,9 @@ export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$wo
 mkdir -p "$HOME"
 
 start_display() { # [openbox]
-  local fifo="$work/displayfd" display=""
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 20 display <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$display"
+  xvfb_start "$work/xvfb.log"
+  xvfb=$XVFB_PID
+  export DISPLAY=$XVFB_DISPLAY
   if [ "${1:-}" = openbox ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)

@@ -66,6 +66,8 @@ CountAttackPage::CountAttackPage(Form& form, TabPage& page)
     pgb_Ten.set_labelled_by(Label8);
     pgb_One.set_labelled_by(Label9);
     Combo3.set_labelled_by(Label12);
+    // The click total is read with the click button when the player asks, not at every click.
+    cmb_Start2.set_described_by({ &Label10, &Label11 });
     cmb_Start2.set_enabled(false);
     cmb_Stop2.set_enabled(false);
     cmb_Reset2.set_enabled(false);

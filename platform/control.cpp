@@ -83,6 +83,13 @@ void Control::set_labelled_by(const Label& label, std::string place)
     m_label_place = std::move(place);
 }
 
+void Control::set_described_by(std::vector<const Label*> labels)
+{
+    for (const Label* label : labels)
+        TAPPALOO_ASSERT(label && &label->form() == m_form, "a label describes a control of its own form");
+    m_described_by = std::move(labels);
+}
+
 bool Control::is_shown() const
 {
     for (const Control* c = this; c; c = c->m_parent) {

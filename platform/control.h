@@ -118,6 +118,15 @@ public:
     const Label* labelled_by() const { return m_labelled_by; }
     const std::string& label_place() const { return m_label_place; }
     void set_labelled_by(const Label& label, std::string place = {});
+    // The labels whose texts a screen reader adds after this control's name when the player
+    // asks where he is (a count beside a button), in their order; they are read when asked and
+    // not spoken at every change.
+    const std::vector<const Label*>& described_by() const { return m_described_by; }
+    void set_described_by(std::vector<const Label*> labels);
+    // The name a screen reader gives a control that shows no text of its own to be named by
+    // (an icon, the tab row); empty for one named by its caption or a label.
+    const std::string& spoken_name() const { return m_spoken_name; }
+    void set_spoken_name(std::string name) { m_spoken_name = std::move(name); }
 
     // Offset of this control's top-left corner from its form's client area, in twips.
     float left_in_form() const;
@@ -143,6 +152,8 @@ private:
     std::optional<Rgb> m_fore_colour;
     const Label* m_labelled_by = nullptr;
     std::string m_label_place;
+    std::vector<const Label*> m_described_by;
+    std::string m_spoken_name;
 };
 
 class TabPage;

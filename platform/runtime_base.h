@@ -10,7 +10,9 @@
 //                                 falls due, then deliver the ticks due by then
 //                                 (ticks().deliver) and arm again
 //   show_message_box(text, style) a box over top_window(); returns when it is closed, while
-//                                 the ticks go on
+//                                 the ticks go on. Space and Enter do not close it until it
+//                                 has been open for message_box_key_delay on tick_time()
+//                                 (message_box_keys.h); a click on OK does at once
 //   leave_loops()                 the program has ended and every timer stopped: leave every
 //                                 loop, the back end's own and the system's (an open box)
 //   window_metrics(style)         (Host's) the frame around a client area and the smallest

@@ -33,6 +33,8 @@ inline constexpr std::string_view ms_pgothic = "ＭＳ Ｐゴシック";
 inline constexpr std::string_view main_caption = "Tappaloo!  - Version 1.10"; // two blanks
 inline constexpr std::string_view tab_time_attack = "タイムアタック";
 inline constexpr std::string_view tab_count_attack = "カウントアタック";
+// What a screen reader names the tab row with; it is not drawn.
+inline constexpr std::string_view tab_row_spoken = "測定";
 inline constexpr std::string_view version_button = "バージョン情報";
 inline constexpr std::string_view close_button = "終 了";
 

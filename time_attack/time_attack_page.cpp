@@ -82,6 +82,8 @@ TimeAttackPage::TimeAttackPage(Form& form, TabPage& page)
     pgb_None.set_labelled_by(Label20, std::string(texts::ones_place));
     pgb_None2.set_labelled_by(Label20, std::string(page_texts::seconds_tenths_place));
     Combo6.set_labelled_by(Label13);
+    // The remaining count is read with the click button when the player asks, not at every click.
+    Command6.set_described_by({ &Label15, &Label14 });
     Command6.set_enabled(false);
     Command4.set_enabled(false);
     Command5.set_enabled(false);

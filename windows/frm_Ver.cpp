@@ -48,6 +48,8 @@ frm_Ver::frm_Ver(Runtime& runtime)
     set_taskbar_entry(false);
     set_start_position(StartPosition::Fixed);
     set_icon(""); // no icon in the caption bar
+    // The icon is the program's own, and a reader names it so.
+    Image1.set_spoken_name(std::string(Runtime::application_title));
     // The runtime starts the timer when the window loads.
     Timer1.set_interval(60);
     set_focus_order({ &Command1 });

@@ -6,7 +6,7 @@
 #
 #   win32_bench.sh WINDOWS_BUILD HOST_BENCH_BUILD [STOPWATCH_SECONDS]
 #
-# WINDOWS_BUILD holds tappaloo.exe and the cross-built tools (ui_driver, window_facts,
+# WINDOWS_BUILD holds window_facts.txt, tappaloo.exe and the cross-built tools (ui_driver,
 # empty_win32_window, label_win32_window, controls_win32_window, timer_window); HOST_BENCH_BUILD
 # the host's xtest_click and startup_probe.
 # Prints tab-separated lines (scripts/bench makes the table):
@@ -23,7 +23,7 @@ source "$here/../../tests/win32/win32_lib.sh"
 
 app=$windows_build/app/tappaloo.exe
 driver=$windows_build/tests/win32/ui_driver.exe
-facts=$windows_build/tests/win32/window_facts.exe
+facts=$windows_build/window_facts.txt
 empty=$windows_build/bench/win32/empty_win32_window.exe
 label_window=$windows_build/bench/win32/label_win32_window.exe
 controls_window=$windows_build/bench/win32/controls_win32_window.exe

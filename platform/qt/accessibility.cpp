@@ -6,8 +6,11 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include <vector>
@@ -35,6 +38,19 @@ QString spoken_label(const QString& text)
            && (name.back().isSpace() || name.back() == QLatin1Char(':') || name.back() == QChar(0xFF1A)))
         name.chop(1);
     return name;
+}
+
+void announce_focus_again(QWidget& widget)
+{
+    if (!QAccessible::isActive() || !widget.hasFocus())
+        return;
+    // Qt 6.4 sends a name change without the name, which a reader cannot speak, and a reader
+    // takes a focus event for the focus it already has as nothing new. A new interface for the
+    // widget is a new object to the reader, which it announces with its name and value.
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleEvent focused(&widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 namespace {
@@ -166,6 +182,12 @@ public:
     {
         if (type == QAccessible::Name)
             return spoken_caption(button()->text());
+        if (type == QAccessible::Description) {
+            QStringList parts;
+            for (LabelWidget* label : button()->describing_labels())
+                parts << spoken_caption(spoken_label(label->text()));
+            return parts.join(QLatin1Char(' '));
+        }
         return QAccessibleWidget::text(type);
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -245,6 +267,10 @@ public:
         }
         case QAccessible::Value:
             return combo()->lineEdit() ? combo()->lineEdit()->text() : combo()->currentText();
+        case QAccessible::Description:
+            // What a reader says after the name: the list's own entry, read on focus and when
+            // it changes, as the chosen entry of a list is read.
+            return combo()->lineEdit() ? QString() : combo()->currentText();
         default:
             return QAccessibleWidget::text(type);
         }
@@ -509,11 +535,48 @@ private:
     mutable std::vector<QAccessible::Id> m_tab_ids;
 };
 
+// A small window is described by the texts of its labels that name nothing, in their order. A
+// reader reads a dialog's labels of three words or more itself when it opens, and its
+// description after them; a Japanese sentence has no blanks between its words and is read only
+// in the description, and a label the reader reads itself is left out of it.
+bool read_as_words(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size() >= 3;
+}
+
+class DialogInterface final : public ContainerInterface {
+public:
+    explicit DialogInterface(FormWindow* window)
+        : ContainerInterface(window, QAccessible::Dialog)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type != QAccessible::Description)
+            return ContainerInterface::text(type);
+        QStringList texts;
+        // The widgets have no meta-object of their own: findChildren would take every widget
+        // for a label.
+        for (QWidget* child : widget()->findChildren<QWidget*>()) {
+            auto* label = dynamic_cast<LabelWidget*>(child);
+            if (!label || !label->labelled().isEmpty() || !label->isVisibleTo(widget()) || label->text().isEmpty())
+                continue;
+            QString text = QString(label->text()).replace(QChar::LineSeparator, QLatin1Char(' '));
+            if (!read_as_words(text))
+                texts << text;
+        }
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
 QAccessibleInterface* interface_for(const QString&, QObject* object)
 {
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         bool dialog = window->windowType() == Qt::Dialog || window->windowType() == Qt::Tool;
-        return new ContainerInterface(window, dialog ? QAccessible::Dialog : QAccessible::Window);
+        if (dialog)
+            return new DialogInterface(window);
+        return new ContainerInterface(window, QAccessible::Window);
     }
     if (auto* frame = dynamic_cast<FrameWidget*>(object))
         return new FrameInterface(frame);
@@ -538,10 +601,50 @@ QAccessibleInterface* interface_for(const QString&, QObject* object)
 
 } // namespace
 
+namespace {
+
+// What a reader is told when a widget of ours takes the keyboard focus, around Qt's own focus
+// event. A reader keeps the descriptions it has read, and Qt 6.4 tells it only that one changed:
+// a described widget makes it read the description anew before the focus event. The tab row
+// holds the focus for the tab in front, which is announced after the row.
+class FocusAnnouncer final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
+            return false;
+        auto* button = dynamic_cast<ButtonWidget*>(object);
+        if ((button && !button->describing_labels().isEmpty()) || dynamic_cast<ComboWidget*>(object)) {
+            QAccessibleEvent described(object, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+        }
+        if (auto* tabs = dynamic_cast<TabWidget*>(object)) {
+            QMetaObject::invokeMethod(
+                tabs,
+                [tabs] {
+                    if (!tabs->hasFocus() || tabs->current() < 0 || tabs->current() >= tabs->count())
+                        return;
+                    QAccessibleEvent focused(tabs, QAccessible::Focus);
+                    focused.setChild(tabs->current());
+                    QAccessible::updateAccessibility(&focused);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void install_accessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&interface_for);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(new FocusAnnouncer(application));
         return true;
     }();
     (void)installed;

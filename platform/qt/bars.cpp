@@ -3,7 +3,6 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/widgets.h"
 
-#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -42,14 +41,10 @@ int BarWidget::filled_width() const
 void BarWidget::show_value(int maximum, int value)
 {
     int before = filled_width();
-    int previous = m_value;
     m_maximum = std::max(maximum, 0);
     m_value = std::clamp(value, 0, m_maximum);
-    bool moved = m_value != previous;
-    if (moved && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, m_value);
-        QAccessible::updateAccessibility(&changed);
-    }
+    // A reader is not told of the new value: it would speak every bar of a running count as a
+    // percentage. It reads the value when asked; the count is the click button's description.
     int after = filled_width();
     if (before == after)
         return;

@@ -1,5 +1,6 @@
 #include "platform/qt/buttons.h"
 
+#include "platform/qt/labels.h"
 #include "platform/qt/widgets.h"
 
 #include <QKeyEvent>
@@ -104,6 +105,25 @@ void ButtonWidget::settle_release()
     setDown(false);
     // Does nothing for a button that has been disabled meanwhile.
     click();
+}
+
+QList<LabelWidget*> ButtonWidget::describing_labels() const
+{
+    QList<LabelWidget*> labels;
+    for (const auto& label : m_describing) {
+        if (label)
+            labels << label;
+    }
+    return labels;
+}
+
+void ButtonWidget::set_describing_labels(const QList<LabelWidget*>& labels)
+{
+    m_describing.clear();
+    for (LabelWidget* label : labels) {
+        m_describing << label;
+        label->add_described(*this);
+    }
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,8 @@
 
 // The command button's widget: the game's keys, and its pictures kept for painting.
 
+#include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -13,6 +15,8 @@
 #include <optional>
 
 namespace tappaloo::platform::qt {
+
+class LabelWidget;
 
 // The pictures that the style last drew for a button, by everything they depend on: drawing a
 // classic bevel and caption costs many times more than copying the picture.
@@ -69,6 +73,10 @@ public:
     // click; what was held back for it may go on.
     std::function<void()> on_release_settled;
 
+    // The labels whose texts describe the button for a screen reader (a count beside it).
+    QList<LabelWidget*> describing_labels() const;
+    void set_describing_labels(const QList<LabelWidget*>& labels);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,6 +93,7 @@ private:
     std::optional<std::uint64_t> m_waiting_release; // the timestamp of a Space release
     QTimer m_release_timer;
     PaintCache m_pictures;
+    QList<QPointer<LabelWidget>> m_describing;
 };
 
 } // namespace tappaloo::platform::qt

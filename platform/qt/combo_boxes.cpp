@@ -1,7 +1,10 @@
 #include "platform/qt/combo_boxes.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qstring.h"
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -12,6 +15,18 @@ namespace tappaloo::platform::qt {
 ComboWidget::ComboWidget(QWidget* parent)
     : QComboBox(parent)
 {
+    // A screen reader takes a combo box's name changes for noise; its description, which is the
+    // chosen entry, it speaks when it changes.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        // Up and Down on the closed list choose another entry, which the reader says then; in
+        // the open list it says each entry itself.
+        if (!view()->isVisible())
+            announce_focus_again(*this);
+    });
 }
 
 void ComboWidget::set_max_length(int characters)

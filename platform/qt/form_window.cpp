@@ -2,6 +2,7 @@
 
 #include "platform/can_use.h"
 #include "platform/label_room.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
@@ -322,6 +323,8 @@ void FormWindow::create(Control& control)
     }
     TAPPALOO_ASSERT(widget, "the renderer draws every control kind");
     widget->setObjectName(to_qstring(control.name()));
+    if (!control.spoken_name().empty())
+        widget->setAccessibleName(to_qstring(control.spoken_name()));
     if (!control.takes_focus())
         widget->setFocusPolicy(Qt::NoFocus);
     m_widgets[&control] = widget;
@@ -442,6 +445,14 @@ void FormWindow::apply_naming(Control& control)
     auto* label_widget = label ? dynamic_cast<LabelWidget*>(widget(*label)) : nullptr;
     if (named && label_widget)
         named->set_naming_label(*widget(control), *label_widget, to_qstring(control.label_place()));
+    if (auto* button = dynamic_cast<ButtonWidget*>(widget(control)); button && !control.described_by().empty()) {
+        QList<LabelWidget*> describing;
+        for (const Label* describer : control.described_by()) {
+            if (auto* describer_widget = dynamic_cast<LabelWidget*>(widget(*describer)))
+                describing << describer_widget;
+        }
+        button->set_describing_labels(describing);
+    }
 }
 
 void FormWindow::apply_font(Control& control)
@@ -499,7 +510,10 @@ void FormWindow::apply_caption(Control& control)
     QString caption = to_qstring(control.caption());
     switch (control.kind()) {
     case ControlKind::Form: setWindowTitle(caption); break;
-    case ControlKind::CommandButton: static_cast<QPushButton*>(widget(control))->setText(caption); break;
+    case ControlKind::CommandButton:
+        static_cast<QPushButton*>(widget(control))->setText(caption);
+        announce_focus_again(*widget(control));
+        break;
     case ControlKind::Frame: static_cast<QGroupBox*>(widget(control))->setTitle(caption); break;
     case ControlKind::Label: static_cast<LabelWidget*>(widget(control))->set_text(caption); break;
     case ControlKind::TabPage: apply_tabs(*control.parent()); break;

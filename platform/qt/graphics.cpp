@@ -2,7 +2,6 @@
 
 #include "platform/qt/widgets.h"
 
-#include <QAccessible>
 #include <QPainter>
 
 #include <cmath>
@@ -22,12 +21,8 @@ void ShapeWidget::set_gauge(std::optional<Gauge> gauge)
 {
     if (m_gauge == gauge)
         return;
-    bool moved = m_gauge && gauge && m_gauge->value != gauge->value;
+    // As a digit bar's, the gauge's length is read when asked, not spoken as it grows.
     m_gauge = gauge;
-    if (moved && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, m_gauge->value);
-        QAccessible::updateAccessibility(&changed);
-    }
 }
 
 void ShapeWidget::paintEvent(QPaintEvent*)

@@ -79,6 +79,14 @@ void LabelWidget::set_text(QString text)
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
+        for (const auto& described : m_described) {
+            if (!described)
+                continue;
+            // Qt 6.4 sends the object, not the text, with a description change: a reader drops
+            // the text it keeps and reads it anew when asked, and says nothing now.
+            QAccessibleEvent redescribed(described.data(), QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&redescribed);
+        }
     }
 }
 
@@ -96,6 +104,12 @@ void LabelWidget::add_labelled(QWidget& widget)
 {
     if (!m_labelled.contains(&widget))
         m_labelled << &widget;
+}
+
+void LabelWidget::add_described(QWidget& widget)
+{
+    if (!m_described.contains(&widget))
+        m_described << &widget;
 }
 
 void LabelWidget::set_alignment(Qt::Alignment alignment)

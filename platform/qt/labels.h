@@ -60,6 +60,8 @@ public:
     // The widgets this label names for a screen reader.
     QList<QWidget*> labelled() const;
     void add_labelled(QWidget& widget);
+    // The widgets whose description this label's text is part of; they are told when it changes.
+    void add_described(QWidget& widget);
 
     // The box the lines go into, and the size the laid-out lines take: the text is whole
     // when the extent fits the box.
@@ -96,6 +98,7 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layout_width = -1;
     QList<QPointer<QWidget>> m_labelled;
+    QList<QPointer<QWidget>> m_described;
     bool m_fit_pending = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
+#include "platform/qt/message_box_keys.h"
 #include "platform/qt/qstring.h"
 
 #include <QAbstractEventDispatcher>
@@ -136,14 +137,15 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    // The box is named by its title, the application's; a screen reader reads its text too.
-    box.setAccessibleDescription(to_qstring(text));
+    // The box is named by its title, the application's; a screen reader reads its text from the
+    // label inside, once.
     box.setWindowModality(Qt::ApplicationModal);
     if (QWidget* owner = top_window()) {
         box.winId();
         box.windowHandle()->setTransientParent(owner->windowHandle());
     }
     m_boxes.emplace_back(&box);
+    hold_back_closing_keys(box, m_now);
     // A box that is hidden to be mapped anew (a modal window brought back to the front, see
     // FormWindow) ends exec() without an answer: it is shown again until it is answered.
     bool answered = false;

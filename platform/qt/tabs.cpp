@@ -165,16 +165,38 @@ void TabWidget::mousePressEvent(QMouseEvent* event)
 
 void TabWidget::keyPressEvent(QKeyEvent* event)
 {
-    int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1
-                                                                                 : 0;
-    if (step == 0) {
+    // Left and Right on the tab row; Ctrl+Tab, Ctrl+PageDown (next) and Ctrl+Shift+Tab,
+    // Ctrl+PageUp (previous) from anywhere on the pages as well, round the row, as the
+    // platforms' tab controls do. The tab row then takes the focus, so that a reader announces
+    // the page in front.
+    bool control = event->modifiers() & Qt::ControlModifier;
+    bool shift = event->modifiers() & Qt::ShiftModifier;
+    int step = 0;
+    bool round = false;
+    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        step = shift || event->key() == Qt::Key_Backtab ? -1 : 1;
+        round = true;
+    } else if (control && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
+        step = event->key() == Qt::Key_PageDown ? 1 : -1;
+        round = true;
+    } else if (!control && event->key() == Qt::Key_Left) {
+        step = -1;
+    } else if (!control && event->key() == Qt::Key_Right) {
+        step = 1;
+    }
+    if (step == 0 || count() == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
-    int target = m_current + step;
-    if (target >= 0 && target < count() && on_choose)
-        on_choose(target);
     event->accept();
+    int target = m_current + step;
+    if (round)
+        target = (target + count()) % count();
+    if (target < 0 || target >= count() || target == m_current || !on_choose)
+        return;
+    on_choose(target);
+    if (round && m_current == target && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::TabFocusReason);
 }
 
 void FormWindow::apply_tabs(Control& control)

@@ -5,7 +5,7 @@
 
 namespace tappaloo::platform::win32 {
 
-bool FormWindow::pre_translate(MSG& message)
+bool FormWindow::press_focused_button(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !m_form)
         return false;

@@ -68,7 +68,8 @@ public:
     bool can_use(const Control& control) const override;
 
     // Keys before the window's dialog navigation: Enter presses the focused button on every
-    // key press, auto-repeat included. Returns whether the message was used (buttons.cpp).
+    // key press, auto-repeat included (buttons.cpp); Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and
+    // Ctrl+PageUp switch pages (tabs.cpp). Returns whether the message was used (input.cpp).
     bool pre_translate(MSG& message);
 
 private:
@@ -126,7 +127,11 @@ private:
     // bars.cpp
     void apply_value(Control& control) override;
 
+    // buttons.cpp
+    bool press_focused_button(const MSG& message);
+
     // tabs.cpp
+    bool switch_pages(const MSG& message);
     void place_pages();
     void apply_tabs(Control& control) override;
     LRESULT notify(const NMHDR& header);

@@ -5,15 +5,43 @@
 #include "platform/win32/form_window.h"
 
 #include "platform/can_use.h"
+#include "platform/spoken_names.h"
+#include "platform/win32/accessibility.h"
 #include "platform/win32/form_window_parts.h"
+#include "platform/win32/text.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
 
 namespace tappaloo::platform::win32 {
 
 bool FormWindow::can_use(const Control& control) const
 {
     return m_form && platform::can_use(control, window_reachable());
+}
+
+namespace {
+
+// The controls whose system object a reader would hear otherwise than the player sees them.
+bool reads_in_own_words(const Control& control)
+{
+    switch (control.kind()) {
+    case ControlKind::CommandButton:
+    case ControlKind::ProgressBar:
+    case ControlKind::ComboBox:
+    case ControlKind::TabControl:
+    case ControlKind::Image: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool FormWindow::pre_translate(MSG& message)
+{
+    return press_focused_button(message) || switch_pages(message);
 }
 
 void FormWindow::command(HWND from, WORD code)
@@ -55,6 +83,26 @@ LRESULT FormWindow::item_message(Item& item, HWND hwnd, UINT message, WPARAM wpa
     // message of every click comes through here.
     auto open = [&] { return can_use(*control); };
     switch (message) {
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lparam) == static_cast<LONG>(OBJID_CLIENT) && reads_in_own_words(*control)) {
+            if (LRESULT object = own_accessible_object(hwnd, wparam))
+                return object;
+        }
+        return pass();
+    case own_reading_message: {
+        if (!reads_in_own_words(*control))
+            return FALSE;
+        auto& reading = *reinterpret_cast<OwnReading*>(lparam);
+        reading.name = widen(spoken_name(*control));
+        reading.description = widen(spoken_description(*control));
+        if (control->kind() == ControlKind::ProgressBar) {
+            reading.progress_bar = true;
+            reading.value = widen(std::to_string(CallWindowProcW(original, hwnd, PBM_GETPOS, 0, 0)));
+        } else if (control->kind() == ControlKind::ComboBox) {
+            reading.value = widen(static_cast<ComboBox*>(control)->text());
+        }
+        return TRUE;
+    }
     case WM_SETFOCUS: {
         LRESULT result = pass();
         if (m_form && control->takes_focus())

@@ -12,6 +12,38 @@
 
 namespace tappaloo::platform::win32 {
 
+bool FormWindow::switch_pages(const MSG& message)
+{
+    // Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one
+    // before, round the row, from anywhere in the window, as a property sheet does. The tab row
+    // then takes the focus, so that a screen reader announces the page in front. The keys' state
+    // is the queue's, as it was when this key was pressed.
+    if (message.message != WM_KEYDOWN || !m_form || GetKeyState(VK_CONTROL) >= 0)
+        return false;
+    int step = 0;
+    if (message.wParam == VK_TAB)
+        step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    else if (message.wParam == VK_NEXT)
+        step = 1;
+    else if (message.wParam == VK_PRIOR)
+        step = -1;
+    if (step == 0)
+        return false;
+    for (auto& [control, it] : m_items) {
+        if (control->kind() != ControlKind::TabControl)
+            continue;
+        auto& tabs = *static_cast<TabControl*>(it.control);
+        // A locked row keeps its page; the keys do nothing else either.
+        if (!can_use(tabs) || tabs.page_count() == 0)
+            return true;
+        tabs.set_current((tabs.current() + step + tabs.page_count()) % tabs.page_count());
+        if (tabs.current() >= 0 && tabs.takes_focus() && IsWindowEnabled(it.hwnd))
+            SetFocus(it.hwnd);
+        return true;
+    }
+    return false;
+}
+
 void FormWindow::place_pages()
 {
     for (auto& [page, hwnd] : m_pages) {

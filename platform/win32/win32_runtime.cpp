@@ -2,6 +2,7 @@
 
 #include "platform/input_order.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/message_box_keys.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
@@ -158,7 +159,7 @@ void Win32Runtime::show_message_box(std::string_view text, MessageStyle style)
     HWND owner = top ? top->hwnd() : nullptr;
     UINT flags = MB_OK | icon_for(style) | (owner ? MB_APPLMODAL : MB_TASKMODAL);
     foreign_loop_began();
-    MessageBoxW(owner, widen(text).c_str(), widen(application_title).c_str(), flags);
+    message_box_holding_keys(owner, widen(text).c_str(), widen(application_title).c_str(), flags, m_now);
     foreign_loop_ended();
 }
 

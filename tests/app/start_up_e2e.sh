@@ -72,7 +72,7 @@ shoot_main_window() {
   echo "$x $y $w $h" >"$E2E_WORK/$name.geometry"
   e2e_screenshot "$E2E_WORK/screen.png"
   e2e_crop "$E2E_WORK/screen.png" "$x" "$y" "$w" "$h" "$E2E_WORK/$name.png"
-  e2e_click_twips "$E2E_MAIN" $((6600 + 1455 / 2)) $((4080 + 375 / 2)) # Quit
+  e2e_click_px "$E2E_MAIN" "${close_main[@]}" # Quit
   e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "$name: Quit did not end the program"
   [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$name: the program ended with status $E2E_EXIT_STATUS"
 }

@@ -121,6 +121,9 @@ QString expected_name(const Control& control)
     auto spoken = spoken_names().find(control.form().name() + "." + control.name());
     if (spoken != spoken_names().end())
         return QString::fromStdString(spoken->second);
+    // The tab row and the version window's icon, which show no text to be named by.
+    if (!control.spoken_name().empty())
+        return q(control.spoken_name());
     switch (control.kind()) {
     case ControlKind::CommandButton:
     case ControlKind::Label:
@@ -421,7 +424,9 @@ TEST_F(AccessibilityTest, a_message_box_is_read_out_with_its_text)
         std::string table = "message box\n" + row("box", iface) + "\n";
         EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
         EXPECT_EQ(iface->text(QAccessible::Name), q(Runtime::application_title));
-        EXPECT_EQ(iface->text(QAccessible::Description), text);
+        // A reader reads the text from the label inside; the same text as the box's description
+        // would be read a second time.
+        EXPECT_EQ(iface->text(QAccessible::Description), QString());
         bool text_child = false;
         bool ok_button = false;
         // The box's text as a label, and its OK button inside the button row.

@@ -12,16 +12,16 @@ icons=$2
 out=${3:-$(mktemp -d)}
 mkdir -p "$out"
 E2E_WORK=$out
-source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
+e2e_begin "$app"
 
 scale=2
-main_title="Tappaloo!  - Version 1.10"
-version_title="バージョン情報"
-explanation_title="誰にでも簡単に測定できる簡単な説明(^^;"
+main_title=$E2E_MAIN_TITLE
+version_title=$E2E_VERSION_TITLE
+explanation_title=$E2E_EXPLANATION_TITLE
 
-# A client-area place in twips, as device pixels at the scale.
-device() { echo $(($1 * scale / 15)); }
-click_twips() { e2e_click_px "$1" "$(device "$2")" "$(device "$3")"; }
+# A client-area place in pixels at 96 dpi (from the facts), clicked in device pixels at the scale.
+click_scaled() { e2e_click_px "$1" $(($2 * scale)) $(($3 * scale)); }
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | tr -s ' '; echo; }
 wait_gone() {
   for _ in $(seq 50); do e2e_window_gone "$1" && return 0; sleep 0.1; done
@@ -35,7 +35,9 @@ main=$(e2e_wait_window "$E2E_APP_PID" "$main_title") || test_fail "the main wind
 e2e_wait_drawn "$main" || test_fail "the main window was not drawn"
 read -r mx my mw mh < <(e2e_client_geometry "$main")
 test_log "main window client $mw × $mh at $mx, $my"
-[ "$mw $mh" = "1084 618" ] || test_fail "the main window's client area is $mw × $mh, not 1084 × 618"
+read -r dw dh <<<"${FACTS[frm_Main.client]}"
+[ "$mw $mh" = "$((dw * scale)) $((dh * scale))" ] ||
+  test_fail "the main window's client area is $mw × $mh, not $((dw * scale)) × $((dh * scale))"
 read -r fl fr ft fb < <(frame_extents "$main")
 e2e_screenshot "$out/screen_main.png"
 e2e_crop "$out/screen_main.png" $((mx - fl)) $((my - ft)) $((mw + fl + fr)) $((mh + ft + fb)) "$out/main.png"
@@ -69,7 +71,7 @@ e2e_key "$ver" Return
 wait_gone "$ver" || test_fail "Enter did not close the version window"
 
 # The explanation window of page 0, for looking at.
-click_twips "$main" 5700 4260
+click_scaled "$main" "${explanation_button[@]}"
 exp=$(e2e_wait_window "$E2E_APP_PID" "$explanation_title" 10) || test_fail "the explanation window did not open"
 e2e_wait_drawn "$exp" || test_fail "the explanation window was not drawn"
 read -r cx cy cw ch < <(e2e_client_geometry "$exp")
@@ -81,7 +83,7 @@ e2e_crop "$out/screen_explanation.png" $((cx - fl)) $((cy - ft)) $((cw + fl + fr
 e2e_key "$exp" Return
 wait_gone "$exp" || test_fail "Enter did not close the explanation window"
 
-click_twips "$main" 7327 4267 # Quit
+click_scaled "$main" "${close_main[@]}" # Quit
 e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "Quit did not end the program"
 [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "the program ended with status $E2E_EXIT_STATUS"
 test_log "passed; screenshots in $out"

@@ -11,7 +11,7 @@ if [ -z "${TAPPALOO_E2E_SESSION_BUS:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "e2e: FAILED: dbus-run-session is missing: run scripts/setup" >&2; exit 1; }
   TAPPALOO_E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$here/e2e_lib.sh"
+source "$here/tappaloo_lib.sh"
 e2e_begin "$@"
 python=/usr/bin/python3
 "$python" -c "import pyatspi" 2>/dev/null || test_fail "python3-pyatspi is missing: run scripts/setup"
@@ -25,7 +25,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
   test_fail "the accessibility bus did not start"
 
 e2e_start_app "$E2E_APP"
-window=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10") || test_fail "the main window did not appear"
+window=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "the main window did not appear"
 e2e_wait_drawn "$window" || test_fail "the main window was not drawn"
 
 "$python" "$here/atspi_reader.py" check | tee "$E2E_WORK/reader.txt"

@@ -18,8 +18,8 @@ e2e_open_main_window
 e2e_set_time_target End
 [ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
-x=$((E2E_MAIN_X + ${time_click[0]} / 15))
-y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
+x=$((E2E_MAIN_X + ${time_click[0]}))
+y=$((E2E_MAIN_Y + ${time_click[1]}))
 # The ones bar's chunk area: three pixels inside the bar, 155 pixels wide.
 row_x=$((E2E_MAIN_X + digit_left / 15 + 3))
 row_y=$((E2E_MAIN_Y + 2107 / 15))

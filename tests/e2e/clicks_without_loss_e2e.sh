@@ -28,8 +28,8 @@ e2e_set_time_target End
 e2e_screenshot "$E2E_WORK/ready.png"
 [ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
-x=$((E2E_MAIN_X + ${time_click[0]} / 15))
-y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
+x=$((E2E_MAIN_X + ${time_click[0]}))
+y=$((E2E_MAIN_Y + ${time_click[1]}))
 sent=$("$clicker" "$x" "$y" $((clicks - 1))) || test_fail "the clicker failed"
 test_log "$sent"
 shot="$E2E_WORK/at_$((clicks - 1)).png"

@@ -32,19 +32,19 @@ bar_px() {
     -depth 8 txt:- | grep -ci " $colour "
 }
 
-e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.5
-e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
+e2e_click_px "$E2E_MAIN" "${count_value[@]}"
 xdotool type --delay 50 200
 sleep 0.2
-e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
 sleep 0.5
 e2e_screenshot "$E2E_WORK/ready.png"
 [ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: \"200\" was refused"
 
 # Twenty clicks, the first of which starts the gauge at 200 ms a tick; all of them land well
 # before the gauge's end, so the record is 20.
-xdotool mousemove --window "$E2E_MAIN" $((${count_click[0]} / 15)) $((${count_click[1]} / 15))
+xdotool mousemove --window "$E2E_MAIN" ${count_click[0]} ${count_click[1]}
 started=$(now_ms)
 xdotool click --repeat 20 --delay 100 1
 e2e_screenshot "$E2E_WORK/early.png"
@@ -94,10 +94,12 @@ test_log "digit bars after 20 clicks: hundreds ${hundreds_px}px, tens ${tens_px}
 [ "$ones_px" -eq 0 ] && [ "$hundreds_px" -eq 0 ] || test_fail "the ones or hundreds bar is not empty"
 [ "$tens_px" -ge 16 ] && [ "$tens_px" -le 48 ] || test_fail "the tens bar is not at 2 of 10"
 
-# The message's OK button takes Enter; then the page can be reset.
+# The message's OK button takes Enter (once the box has been up half a second); then the page
+# can be reset.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
-e2e_click_twips "$E2E_MAIN" "${count_reset[@]}"
+e2e_click_px "$E2E_MAIN" "${count_reset[@]}"
 sleep 0.5
 e2e_screenshot "$E2E_WORK/reset.png"
 reset_px=$(bar_px "$E2E_WORK/reset.png" "$bar")

@@ -6,11 +6,10 @@
 #   e2e_start_display                      # Xvfb on a free display, openbox on it; sets DISPLAY
 #                                          # (E2E_NO_WINDOW_MANAGER=1: no openbox)
 #   e2e_start_app build/app/tappaloo       # sets E2E_APP_PID
-#   win=$(e2e_wait_window "$E2E_APP_PID" "Tappaloo!  - Version 1.10")
+#   win=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE")
 #   e2e_wait_drawn "$win"                  # waits until the window's picture has settled
 #   e2e_client_geometry "$win"             # prints "X Y WIDTH HEIGHT" of the client area
-#   e2e_click_twips "$win" 7327 4267       # a real click at client coordinates in twips
-#   e2e_click_px "$win" 488 284            # ... or in pixels
+#   e2e_click_px "$win" 488 284            # a real click at client coordinates in pixels
 #   e2e_key "$win" Return                  # a real key press into that window
 #   e2e_screenshot shot.png                # the whole screen (ImageMagick import; xwd shows Qt dialogs black)
 #   e2e_dark_pixels shot.png X Y W H       # pixels darker than mid-grey in a box of a picture
@@ -36,13 +35,14 @@ if [ -z "${E2E_WORK:-}" ]; then
   E2E_FRESH_WORK=$E2E_WORK
 fi
 
-
 # e2e_begin APP [OUTPUT_DIR] [...]: takes the arguments every test script starts with. The
 # program goes to E2E_APP; OUTPUT_DIR, made if missing, becomes E2E_WORK, so that screenshots
 # and logs stay there for looking at (with none, they stay in the fresh folder). Further
 # arguments are the script's own.
 e2e_begin() {
   E2E_APP=${1:?"usage: $0 PATH/TO/tappaloo [OUTPUT_DIR]"}
+  # tappaloo_lib.sh reads the program's window facts here.
+  if declare -F e2e_program_facts >/dev/null; then e2e_program_facts; fi
   [ -n "${2:-}" ] || return 0
   # The fresh folder made at sourcing is still empty and no longer needed.
   [ "$E2E_WORK" = "${E2E_FRESH_WORK:-}" ] && rmdir "$E2E_WORK" 2>/dev/null
@@ -155,11 +155,6 @@ e2e_wait_drawn() {
 # e2e_click_px WINDOW X Y: a real left click at client coordinates in pixels.
 e2e_click_px() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-# e2e_click_twips WINDOW X Y: the same at client coordinates in twips (15 to a pixel).
-e2e_click_twips() {
-  e2e_click_px "$1" $(($2 / 15)) $(($3 / 15))
 }
 
 # e2e_key WINDOW KEY...: real key presses (xdotool key names: Return, space, Escape, Tab).

@@ -18,20 +18,20 @@ resize_and_check() {
   E2E_MAIN=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "$case: the main window did not open"
   e2e_wait_drawn "$E2E_MAIN" || test_fail "$case: the main window was not drawn"
   read -r _ _ w h < <(e2e_client_geometry "$E2E_MAIN")
-  [ "$w $h" = "542 309" ] || test_fail "$case: the main window's client area is ${w}x$h"
+  [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$case: the main window's client area is ${w}x$h"
   # The window answers a resize at once: it is back at its size within 5 s, and stays there.
   xdotool windowsize "$E2E_MAIN" 896 673
   for _ in $(seq 50); do
     read -r _ _ w h < <(e2e_client_geometry "$E2E_MAIN")
-    [ "$w $h" = "542 309" ] && break
+    [ "$w $h" = "${FACTS[frm_Main.client]}" ] && break
     sleep 0.1
   done
   sleep 0.5
   read -r _ _ w h < <(e2e_client_geometry "$E2E_MAIN")
-  [ "$w $h" = "542 309" ] || test_fail "$case: after a resize to 896x673 the main window is ${w}x$h"
+  [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$case: after a resize to 896x673 the main window is ${w}x$h"
   e2e_screenshot "$E2E_WORK/$case.png"
   test_log "$case: resized to 896x673, the main window is back at ${w}x$h"
-  e2e_click_twips "$E2E_MAIN" 7327 4267 # Quit
+  e2e_click_px "$E2E_MAIN" "${close_main[@]}" # Quit
   e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "$case: Quit did not end the program"
   [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$case: the program ended with status $E2E_EXIT_STATUS"
 }

@@ -33,11 +33,11 @@ stop_busy() {
 hold_space() {
   local load=$1
   e2e_open_main_window
-  e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
   sleep 0.3
-  e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_value[@]}"
   xdotool type --delay 30 200
-  e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
   sleep 0.3
   # From the toggle back over the disabled field, STOP and RESET to the click button.
   xdotool key --clearmodifiers shift+Tab

@@ -3,12 +3,12 @@
 # pixels with its Japanese captions drawn as glyphs, and a real click on Quit ends the program
 # with status 0. Usage: main_window_e2e.sh TAPPALOO_BINARY [DIRECTORY_FOR_SCREENSHOTS]
 set -u
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/tappaloo_lib.sh"
 
-binary=$1
 shots=${2:-$E2E_WORK}
+e2e_begin "$1"
+binary=$E2E_APP
 mkdir -p "$shots"
-caption="Tappaloo!  - Version 1.10"
 
 e2e_start_display 1024x768
 
@@ -31,10 +31,10 @@ CONF
 # of its client area to tab_row.png; leaves the window id in $window.
 shoot_tab_row() {
   e2e_start_app env "$@" "$binary"
-  window=$(e2e_wait_window "$E2E_APP_PID" "$caption") || test_fail "the main window did not appear"
+  window=$(e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_TITLE") || test_fail "the main window did not appear"
   e2e_wait_drawn "$window" || test_fail "the main window was not drawn"
   read -r x y w h < <(e2e_client_geometry "$window")
-  [ "$w" = 542 ] && [ "$h" = 309 ] || test_fail "client area is ${w}x${h}, not 542x309"
+  [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "client area is ${w}x${h}, not ${FACTS[frm_Main.client]}"
   e2e_screenshot "$E2E_WORK/screen.png"
   # The two tabs of SSTab1: 6495 twips wide, 20 px high, at the client area's top-left corner.
   e2e_crop "$E2E_WORK/screen.png" "$x" "$y" 433 20 "$E2E_WORK/tab_row.png"
@@ -56,7 +56,7 @@ test_log "tab row: $glyphs dark pixels with glyphs, $boxes with empty boxes, $di
 [ "$glyphs" -ge 60 ] || test_fail "the tab captions are hardly drawn ($glyphs dark pixels)"
 [ "$differ" -ge $((glyphs / 3)) ] || test_fail "the tab captions look like empty boxes"
 
-e2e_click_twips "$window" $((6600 + 1455 / 2)) $((4080 + 375 / 2))
+e2e_click_px "$window" "${close_main[@]}" # Quit
 e2e_wait_exit "$E2E_APP_PID" 10 || test_fail "Quit did not end the program"
 [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "the program ended with status $E2E_EXIT_STATUS: $(tail -5 "$E2E_WORK/app.log")"
 e2e_window_gone "$window" || test_fail "the window is still on the screen"

@@ -44,12 +44,12 @@ e2e_open_main_window
 
 case "$case" in
   count)
-    e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+    e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
     sleep 0.5
-    e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
+    e2e_click_px "$E2E_MAIN" "${count_value[@]}"
     xdotool type --delay 50 50
     sleep 0.2
-    e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+    e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
     click=("${count_click[@]}") count=140 rate=20 stop=5000 cont=7000 ;;
   time)
     e2e_set_time_target Home Down Down # "30"
@@ -60,8 +60,8 @@ sleep 0.5
 e2e_screenshot "$E2E_WORK/ready.png"
 [ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle"
 
-x=$((E2E_MAIN_X + ${click[0]} / 15))
-y=$((E2E_MAIN_Y + ${click[1]} / 15))
+x=$((E2E_MAIN_X + ${click[0]}))
+y=$((E2E_MAIN_Y + ${click[1]}))
 "$clicker" "$E2E_APP_PID" "$x" "$y" $count $rate $stop $cont >"$E2E_WORK/clicks.txt" \
   || test_fail "the clicker failed: $(cat "$E2E_WORK/clicks.txt")"
 test_log "$(awk '$1 == "server_clock" { printf "server clock %d ms after the monotonic reading before, %d ms before the one after; ", $3 - $2, $4 - $3 }' "$E2E_WORK/clicks.txt")"
@@ -69,6 +69,7 @@ box=$(e2e_wait_message_box 20) || test_fail "no record message"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/message.png"
 # The box stands over the bars; closing it changes nothing on the page.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
 sleep 0.3

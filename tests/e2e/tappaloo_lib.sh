@@ -1,40 +1,54 @@
-# The end-to-end helpers that know the program: its window titles, where its controls are, its
-# main window started and drawn, its click counters read out of screenshots and its message
-# boxes found. Sources e2e_lib.sh; source this file from a bash test script instead:
+# The end-to-end helpers that know the program: its window titles and where its controls are
+# (from the facts its build wrote), its main window started and drawn, its click counters read
+# out of screenshots and its message boxes found. Sources e2e_lib.sh; source this file from a
+# bash test script instead:
 #
 #   source tests/e2e/tappaloo_lib.sh
 #   e2e_begin "$@"
 #   e2e_start_display
 #   e2e_open_main_window                   # sets E2E_MAIN, E2E_MAIN_X, E2E_MAIN_Y
-#   e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+#   e2e_click_px "$E2E_MAIN" "${count_tab[@]}"   # the places come from the build's window_facts.txt
 #   e2e_set_time_target End                # the last entry of the time attack's target list
 #   e2e_colour_at shot.png X Y             # "#RRGGBB" at main-window client twips
 #   e2e_digit_px shot.png COLOUR ROW       # pixels of COLOUR on a row through a counter's bar
 #   e2e_settled_shot shot.png              # a screenshot once every click sent has been handled
 #   box=$(e2e_wait_message_box)            # the program's message box, once it is up
+#   e2e_box_keys_count                     # waits until Space and Enter on the box count
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-E2E_MAIN_TITLE="Tappaloo!  - Version 1.10"
-E2E_VERSION_TITLE="バージョン情報"
-E2E_EXPLANATION_TITLE="誰にでも簡単に測定できる簡単な説明(^^;"
+# e2e_program_facts: the facts of the program's windows (its caption, where its controls are),
+# as its build wrote them: TAPPALOO_WINDOW_FACTS, or window_facts.txt in the build folder of the
+# program under test (E2E_APP is BUILD/app/tappaloo). e2e_begin calls it.
+e2e_program_facts() {
+  facts_load "${TAPPALOO_WINDOW_FACTS:-$(dirname "$E2E_APP")/../window_facts.txt}"
+  E2E_MAIN_TITLE=${FACTS[main_caption]}
+  E2E_VERSION_TITLE=${FACTS[frm_Ver.caption]}
+  E2E_EXPLANATION_TITLE=${FACTS[frm_Exp.caption]}
+  # The middles of the controls, in pixels from the top-left corner of the main window's client
+  # area, where the tab control's pages start too.
+  read -ra time_tab <<<"${FACTS[frm_Main.SSTab1.tab0]}"             # the time attack's tab
+  read -ra count_tab <<<"${FACTS[frm_Main.SSTab1.tab1]}"            # the count attack's tab
+  read -ra version_button <<<"${FACTS[frm_Main.cmb_Ver]}"
+  read -ra close_main <<<"${FACTS[frm_Main.cmb_Close]}"              # Quit
+  read -ra explanation_button <<<"${FACTS[frm_Main.cmb_exp_Time]}"  # the same place on page 1
+  # Page 0, the time attack.
+  read -ra time_target <<<"${FACTS[frm_Main.Combo6]}"               # the target list
+  read -ra time_toggle <<<"${FACTS[frm_Main.Command7]}"
+  read -ra time_click <<<"${FACTS[frm_Main.Command6]}"
+  read -ra time_reset <<<"${FACTS[frm_Main.Command5]}"
+  # Page 1, the count attack.
+  read -ra count_value <<<"${FACTS[frm_Main.Combo3]}"               # the amplification value
+  read -ra count_toggle <<<"${FACTS[frm_Main.cmb_Setting2]}"
+  read -ra count_click <<<"${FACTS[frm_Main.cmb_Start2]}"
+  read -ra count_stop <<<"${FACTS[frm_Main.cmb_Stop2]}"
+  read -ra count_reset <<<"${FACTS[frm_Main.cmb_Reset2]}"
+  # The version window's OK button and the explanation window's CLOSE, from their client areas.
+  read -ra version_ok <<<"${FACTS[frm_Ver.Command1]}"
+  read -ra close_button <<<"${FACTS[frm_Exp.Command1]}"
+  [ -n "$E2E_MAIN_TITLE" ] && [ ${#count_tab[@]} = 2 ] && [ ${#close_button[@]} = 2 ] ||
+    test_fail "the facts lack the main window's caption or places"
+}
 
-# The middles of the controls, in twips from the top-left corner of the main window's client
-# area, where the tab control's pages start too.
-count_tab=(4871 150)           # the right half of SSTab1's tab row
-version_button=(7327 3787)     # cmb_Ver
-explanation_button=(5700 4260) # cmb_exp_Time on page 0, cmb_exp_Count on page 1
-# Page 0, the time attack.
-time_target=(5587 3390)        # Combo6, the target list
-time_toggle=(5227 3847)        # Command7
-time_click=(1447 3727)         # Command6
-time_reset=(3427 3667)         # Command5
-# Page 1, the count attack.
-count_value=(1627 4230)        # Combo3's edit part, the amplification value
-count_toggle=(3727 4207)       # cmb_Setting2
-count_click=(4987 2287)        # cmb_Start2
-count_reset=(5707 3547)        # cmb_Reset2
-# The version window's OK button, from its own client area.
-version_ok=(4387 307)          # frm_Ver's Command1
 # The click counters' digit bars on both pages start 960 twips in and are 2415 wide.
 digit_left=960
 
@@ -53,11 +67,11 @@ e2e_open_main_window() {
 # it with the keys given (xdotool key names), takes the entry with Return and sets it with the
 # toggle (Command7).
 e2e_set_time_target() {
-  e2e_click_twips "$E2E_MAIN" "${time_target[@]}"
+  e2e_click_px "$E2E_MAIN" "${time_target[@]}"
   sleep 0.5
   xdotool key "$@" Return
   sleep 0.3
-  e2e_click_twips "$E2E_MAIN" "${time_toggle[@]}"
+  e2e_click_px "$E2E_MAIN" "${time_toggle[@]}"
   sleep 0.5
 }
 
@@ -95,6 +109,12 @@ e2e_wait_message_box() {
   done
   return 1
 }
+
+# e2e_box_keys_count: a message box takes Space and Enter only 500 ms after it opened (keys
+# still in flight from the click button must not close a record); called once the box has been
+# seen, it waits until they count (the program runs on the real clock, which a script outside
+# cannot read).
+e2e_box_keys_count() { sleep 0.6; }
 
 # e2e_box_difference A.png B.png X Y W H: how many pixels of a box of the main window, in client
 # twips, differ between two screenshots.

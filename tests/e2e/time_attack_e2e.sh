@@ -38,8 +38,8 @@ e2e_set_time_target Home $(printf 'Down %.0s' $(seq $target_row))
 e2e_screenshot "$E2E_WORK/ready.png"
 [ -z "$(e2e_message_box)" ] || test_fail "a message came up at the toggle: no target was chosen"
 
-x=$((E2E_MAIN_X + ${time_click[0]} / 15))
-y=$((E2E_MAIN_Y + ${time_click[1]} / 15))
+x=$((E2E_MAIN_X + ${time_click[0]}))
+y=$((E2E_MAIN_Y + ${time_click[1]}))
 sent=$("$clicker" "$x" "$y" 999) || test_fail "the clicker failed"
 test_log "$sent"
 
@@ -68,12 +68,13 @@ one_of_ten "$thousands" || test_fail "the thousands bar is not at 1 after 1000 c
   || test_fail "after 1000 clicks the lower bars are not empty"
 
 # The finish compares the remaining count's text with "0": the record shows that it got there.
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "the record message did not close"
-e2e_click_twips "$E2E_MAIN" "${time_click[@]}"
+e2e_click_px "$E2E_MAIN" "${time_click[@]}"
 sleep 0.3
 [ -z "$(e2e_message_box)" ] || test_fail "a click after the finish brought up a message"
-e2e_click_twips "$E2E_MAIN" "${time_reset[@]}"
+e2e_click_px "$E2E_MAIN" "${time_reset[@]}"
 sleep 0.5
 e2e_screenshot "$E2E_WORK/reset.png"
 [ "$(bars "$E2E_WORK/reset.png" "$fill")" = "0 0 0 0" ] || test_fail "after RESET the bars are not empty"

@@ -33,18 +33,18 @@ expect_running() {
 
 run_stopwatch() {
   e2e_set_time_target Home
-  e2e_click_twips "$E2E_MAIN" "${time_click[@]}"
+  e2e_click_px "$E2E_MAIN" "${time_click[@]}"
   sleep 0.5
 }
 
 run_gauge() {
-  e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
   sleep 0.3
-  e2e_click_twips "$E2E_MAIN" "${count_value[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_value[@]}"
   xdotool type --delay 20 200
-  e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_toggle[@]}"
   sleep 0.3
-  e2e_click_twips "$E2E_MAIN" "${count_click[@]}"
+  e2e_click_px "$E2E_MAIN" "${count_click[@]}"
   sleep 0.5
 }
 
@@ -73,14 +73,14 @@ expect_end while_the_gauge_runs
 
 e2e_open_main_window while_the_version_window_is_up
 run_stopwatch
-e2e_click_twips "$E2E_MAIN" "${version_button[@]}"
+e2e_click_px "$E2E_MAIN" "${version_button[@]}"
 ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || test_fail "the version window did not open"
 sleep 0.5
 click_close_box "$E2E_MAIN"
 expect_running while_the_version_window_is_up
 e2e_window_gone "$ver" && test_fail "the version window went away"
 e2e_screenshot "$E2E_WORK/version_window_up.png"
-e2e_click_twips "$ver" "${version_ok[@]}"
+e2e_click_px "$ver" "${version_ok[@]}"
 e2e_wait_gone "$ver" || test_fail "OK did not close the version window"
 sleep 0.3
 e2e_screenshot "$E2E_WORK/version_window_closed.png"
@@ -89,13 +89,14 @@ expect_end while_the_version_window_is_up
 
 e2e_open_main_window while_a_count_attack_message_is_up
 run_stopwatch
-e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
 sleep 0.3
-e2e_click_twips "$E2E_MAIN" "${count_toggle[@]}" # the field is empty
+e2e_click_px "$E2E_MAIN" "${count_toggle[@]}" # the field is empty
 box=$(e2e_wait_message_box) || test_fail "the count attack's message did not come up"
 click_close_box "$E2E_MAIN"
 expect_running while_a_count_attack_message_is_up
 e2e_screenshot "$E2E_WORK/message_up.png"
+e2e_box_keys_count
 e2e_key "$box" Return
 e2e_wait_gone "$box" || test_fail "Return did not close the message"
 sleep 0.3

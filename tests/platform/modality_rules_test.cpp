@@ -19,6 +19,8 @@
 #include <windows.h>
 #endif
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,9 +160,13 @@ public:
 };
 #endif
 
-using MakeBackEnd = std::unique_ptr<BackEnd> (*)();
+// A back end is a row named after it: the tests are listed as .../Headless, .../Qt, .../Win32
+// on every build, not after where the function that makes the back end happens to lie.
+struct BackEndRow : testing_support::NamedRow {
+    std::unique_ptr<BackEnd> (*make)();
+};
 
-class ModalityRules : public testing::TestWithParam<MakeBackEnd> {
+class ModalityRules : public testing::TestWithParam<BackEndRow> {
 protected:
     ModalityRules()
     {
@@ -173,7 +179,7 @@ protected:
 
     void note(const std::string& what) { log.push_back(what); }
 
-    std::unique_ptr<BackEnd> made = GetParam()();
+    std::unique_ptr<BackEnd> made = GetParam().make();
     BackEnd& back_end = *made;
     Runtime& runtime = back_end.runtime();
     StepForm main { "main", runtime };
@@ -310,13 +316,13 @@ TEST_P(ModalityRules, the_start_up_window_unloaded_while_a_message_box_is_open_e
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, ModalityRules,
-                         testing::Values<MakeBackEnd>([]() -> std::unique_ptr<BackEnd> { return std::make_unique<HeadlessBackEnd>(); }));
+                         testing::Values(BackEndRow { { "Headless" }, []() -> std::unique_ptr<BackEnd> { return std::make_unique<HeadlessBackEnd>(); } }), testing_support::row_name);
 #if defined(TAPPALOO_TEST_QT)
 INSTANTIATE_TEST_SUITE_P(Qt, ModalityRules,
-                         testing::Values<MakeBackEnd>([]() -> std::unique_ptr<BackEnd> { return std::make_unique<QtBackEnd>(); }));
+                         testing::Values(BackEndRow { { "Qt" }, []() -> std::unique_ptr<BackEnd> { return std::make_unique<QtBackEnd>(); } }), testing_support::row_name);
 #elif defined(TAPPALOO_TEST_WIN32)
 INSTANTIATE_TEST_SUITE_P(Win32, ModalityRules,
-                         testing::Values<MakeBackEnd>([]() -> std::unique_ptr<BackEnd> { return std::make_unique<Win32BackEnd>(); }));
+                         testing::Values(BackEndRow { { "Win32" }, []() -> std::unique_ptr<BackEnd> { return std::make_unique<Win32BackEnd>(); } }), testing_support::row_name);
 #endif
 
 } // namespace

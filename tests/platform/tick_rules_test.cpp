@@ -21,6 +21,8 @@
 #include <windows.h>
 #endif
 
+#include "tests/support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,9 +282,9 @@ private:
         wchar_t name[16] = {};
         GetClassNameW(open, name, 16);
         bool box = std::wstring_view(name) == L"#32770";
-        self.m_loop.in_box = box;
+        self.m_loop.box = box ? open : nullptr;
         std::exchange(self.m_during, nullptr)();
-        self.m_loop.in_box = false;
+        self.m_loop.box = nullptr;
         // A message box's one button is OK; a form's window unloads its form on WM_CLOSE.
         if (box)
             PostMessageW(open, WM_COMMAND, IDOK, 0);
@@ -301,13 +303,17 @@ private:
 };
 #endif
 
-using MakeBackEnd = std::unique_ptr<BackEnd> (*)();
+// A back end is a row named after it: the tests are listed as .../Headless, .../Qt, .../Win32
+// on every build, not after where the function that makes the back end happens to lie.
+struct BackEndRow : testing_support::NamedRow {
+    std::unique_ptr<BackEnd> (*make)();
+};
 
-class TickRules : public testing::TestWithParam<MakeBackEnd> {
+class TickRules : public testing::TestWithParam<BackEndRow> {
 protected:
     void SetUp() override { back_end.start(form); }
 
-    std::unique_ptr<BackEnd> made = GetParam()();
+    std::unique_ptr<BackEnd> made = GetParam().make();
     BackEnd& back_end = *made;
     Runtime& runtime = back_end.runtime();
     TimerForm form { runtime };
@@ -513,11 +519,11 @@ struct Backlog : testing_support::NamedRow {
     std::vector<std::string> order;   // "click@made" and "tick@due", as handled
 };
 
-class BacklogRules : public testing::TestWithParam<std::tuple<MakeBackEnd, Backlog>> {
+class BacklogRules : public testing::TestWithParam<std::tuple<BackEndRow, Backlog>> {
 protected:
     void SetUp() override { back_end.start(form); }
 
-    std::unique_ptr<BackEnd> made = std::get<0>(GetParam())();
+    std::unique_ptr<BackEnd> made = std::get<0>(GetParam()).make();
     BackEnd& back_end = *made;
     TimerForm form { back_end.runtime() };
 };
@@ -550,35 +556,35 @@ const Backlog backlog_rows[] = {
     { { "a_click_after_the_last_due_tick_comes_after_every_tick" }, { 181, 199 }, { "tick@60", "tick@120", "tick@180", "click@181", "click@199" } },
 };
 
-std::string backlog_name(const testing::TestParamInfo<std::tuple<MakeBackEnd, Backlog>>& row)
+std::string backlog_name(const testing::TestParamInfo<std::tuple<BackEndRow, Backlog>>& row)
 {
     return std::string(std::get<1>(row.param).name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Headless" }, [] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #if defined(TAPPALOO_TICK_RULES_QT)
 INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Qt" }, [] { return std::unique_ptr<BackEnd>(new QtBackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, BacklogRules,
-                         testing::Combine(testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }),
+                         testing::Combine(testing::Values(BackEndRow { { "Win32" }, [] { return std::unique_ptr<BackEnd>(new Win32BackEnd); } }),
                                           testing::ValuesIn(backlog_rows)),
                          backlog_name);
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Headless, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); }));
+                         testing::Values(BackEndRow { { "Headless" }, [] { return std::unique_ptr<BackEnd>(new HeadlessBackEnd); } }), testing_support::row_name);
 #if defined(TAPPALOO_TICK_RULES_QT)
 INSTANTIATE_TEST_SUITE_P(QtOnAFakeClock, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new QtBackEnd); }));
+                         testing::Values(BackEndRow { { "Qt" }, [] { return std::unique_ptr<BackEnd>(new QtBackEnd); } }), testing_support::row_name);
 #elif defined(TAPPALOO_TICK_RULES_WIN32)
 INSTANTIATE_TEST_SUITE_P(Win32OnAFakeClock, TickRules,
-                         testing::Values<MakeBackEnd>([] { return std::unique_ptr<BackEnd>(new Win32BackEnd); }));
+                         testing::Values(BackEndRow { { "Win32" }, [] { return std::unique_ptr<BackEnd>(new Win32BackEnd); } }), testing_support::row_name);
 #endif
 
 } // namespace

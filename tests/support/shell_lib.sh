@@ -45,7 +45,7 @@ xvfb_stop() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
-# facts_load FILE: the facts of the program's windows, as the build or window_facts wrote them
+# facts_load FILE: the facts of the program's windows, as the build wrote them (window_facts.txt)
 # (KEY=VALUE, one a line), into the associative array FACTS.
 declare -gA FACTS
 facts_load() {

@@ -21,7 +21,6 @@ test_need sway swaymsg grim convert compare python3
 
 screen_width=1024
 screen_height=768
-quit_button=(7327 4267) # cmb_Close
 time_targets_down=5     # "100": the sixth entry of the target list
 # Evdev key codes.
 key_enter=28
@@ -163,9 +162,9 @@ wait_window_gone() {
   done
   return 1
 }
-# click_twips X Y W H TX TY: a click at TX, TY twips in the client area at X, Y.
-click_twips() {
-  input move $(($1 + $5 / 15)) $(($2 + $6 / 15))
+# click_at X Y W H PX PY: a click at PX, PY pixels in the client area at X, Y.
+click_at() {
+  input move $(($1 + $5)) $(($2 + $6))
   input click 1
 }
 # shoot NAME X Y W H: a screenshot of that part of the screen, to NAME.png.
@@ -190,7 +189,7 @@ play() {
   read -r x y w h shell floating < <(wait_window "$E2E_MAIN_TITLE") \
     || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
   [ "$shell" = "$expected_shell" ] || test_fail "$mode: the main window runs on $shell, not $expected_shell"
-  [ "$w $h" = "542 309" ] || test_fail "$mode: the main window's client area is ${w}x$h, not 542x309"
+  [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: the main window's client area is ${w}x$h, not ${FACTS[frm_Main.client]}"
   test_log "$mode: the main window ($shell) at $x,$y, ${w}x$h"
   shoot "${mode}_main" "$x" "$y" "$w" "$h"
   # The window is drawn: its caption's text is dark on the light tab page.
@@ -202,24 +201,24 @@ play() {
   sleep 0.5
   read -r rx ry rw rh _ _ sw sh < <(wait_window "$E2E_MAIN_TITLE")
   shoot "${mode}_resized" 0 0 "$screen_width" "$screen_height"
-  [ "$sw $sh" = "542 309" ] || test_fail "$mode: after sway's resize the main window draws ${sw}x$sh"
+  [ "$sw $sh" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: after sway's resize the main window draws ${sw}x$sh"
   # Through XWayland the resize reaches the X window itself, which takes its size back; natively
   # sway keeps the room it made around the window, which stays at its size in the middle.
-  [ "$mode" = native ] || [ "$rw $rh" = "542 309" ] || test_fail "$mode: after sway's resize the main window is ${rw}x$rh"
+  [ "$mode" = native ] || [ "$rw $rh" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: after sway's resize the main window is ${rw}x$rh"
   x=$rx y=$ry
   test_log "$mode: after sway's resize to 896x673 the main window draws ${sw}x$sh (sway's frame: ${rw}x$rh)"
 
   # A time attack of 100 with the virtual pointer and keyboard.
-  click_twips "$x" "$y" "$w" "$h" "${time_target[@]}"
+  click_at "$x" "$y" "$w" "$h" "${time_target[@]}"
   sleep 0.5
   input key $key_home
   for _ in $(seq $time_targets_down); do input key $key_down; done
   input key $key_enter
   sleep 0.3
-  click_twips "$x" "$y" "$w" "$h" "${time_toggle[@]}"
+  click_at "$x" "$y" "$w" "$h" "${time_toggle[@]}"
   sleep 0.3
   [ -z "$(window Tappaloo)" ] || test_fail "$mode: a message came up at the toggle: no target was chosen"
-  input move $((x + ${time_click[0]} / 15)) $((y + ${time_click[1]} / 15))
+  input move $((x + ${time_click[0]})) $((y + ${time_click[1]}))
   input click 99
   sleep 1
   [ -z "$(window Tappaloo)" ] || test_fail "$mode: the record came up before the 100th click"
@@ -230,7 +229,7 @@ play() {
 
   # A click on the main window behind the box brings that window up; Enter still closes the box.
   sleep 0.6 # a box takes Enter only 500 ms after it opened
-  click_twips "$x" "$y" "$w" "$h" 300 900
+  click_at "$x" "$y" "$w" "$h" 20 60
   wait_focused Tappaloo || test_fail "$mode: after a click on the main window the record message has not the keyboard: $(windows)"
   sleep 0.6 # a box shown again takes Enter only 500 ms after
   shoot "${mode}_record_back" "$x" "$y" "$w" "$h"
@@ -239,8 +238,8 @@ play() {
   test_log "$mode: a click on the main window behind the record message, then Enter, closed it"
 
   # The version window: on the screen, with its client size.
-  click_twips "$x" "$y" "$w" "$h" "${version_button[@]}"
-  read -r vx vy vw vh _ < <(wait_window "バージョン情報") || test_fail "$mode: the version window did not open"
+  click_at "$x" "$y" "$w" "$h" "${version_button[@]}"
+  read -r vx vy vw vh _ < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
   test_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
   shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
   [ "$vx" -ge 0 ] && [ "$vy" -ge 0 ] && [ $((vx + vw)) -le $screen_width ] && [ $((vy + vh)) -le $screen_height ] \
@@ -251,15 +250,15 @@ play() {
   [ "$vw" -ge 329 ] && [ "$vw" -le 331 ] && [ "$vh" -ge 105 ] && [ "$vh" -le 107 ] \
     || test_fail "$mode: the version window's client area is ${vw}x$vh, not 330x106"
   sleep 0.6
-  click_twips "$x" "$y" "$w" "$h" 300 900
-  wait_focused "バージョン情報" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
+  click_at "$x" "$y" "$w" "$h" 20 60
+  wait_focused "$E2E_VERSION_TITLE" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
   input key $key_enter
-  wait_window_gone "バージョン情報" || test_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
+  wait_window_gone "$E2E_VERSION_TITLE" || test_fail "$mode: after a click on the main window, Enter did not close the version window: $(windows)"
   test_log "$mode: a click on the main window behind the version window, then Enter, closed it"
 
   # The main window takes input again once it has the keyboard back.
   wait_focused "$E2E_MAIN_TITLE" || test_fail "$mode: the main window has not the keyboard back: $(windows)"
-  click_twips "$x" "$y" "$w" "$h" "${quit_button[@]}"
+  click_at "$x" "$y" "$w" "$h" "${close_main[@]}"
   if ! e2e_wait_exit "$APP_PID" 20; then
     # Where the program hangs, for the failure's log.
     command -v gdb >/dev/null && gdb -p "$APP_PID" -batch -ex "thread apply all bt" >"$E2E_WORK/${mode}_hang.txt" 2>&1

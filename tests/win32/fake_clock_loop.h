@@ -94,17 +94,19 @@ public:
     }
 
     // One turn of the runtime's loop: it waits for its tick timer and the test's thread timer,
-    // and ends at the thread timer's message. While a message box is up (in_box) the loop is a
-    // plain one, as the box's own is: the ticks come through the runtime's timer for loops not
-    // its own.
+    // and ends at the thread timer's message. While a message box is up (box) the loop is a
+    // dialog's, as the box's own is: the ticks come through the runtime's timer for loops not
+    // its own, and the box's keys through its dialog manager.
     void turn_loop()
     {
         bool done = false;
         UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &end_turn);
         turns().emplace_back(id, &done);
-        if (in_box) {
+        if (box) {
             MSG message;
             while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) {
+                if (IsWindow(box) && IsDialogMessageW(box, &message))
+                    continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
@@ -115,7 +117,7 @@ public:
         std::erase_if(turns(), [id](const auto& turn) { return turn.first == id; });
     }
 
-    bool in_box = false;
+    HWND box = nullptr; // the message box that is up
 
 private:
     static std::vector<std::pair<UINT_PTR, bool*>>& turns()

@@ -2,10 +2,10 @@
 # Wine tests' prefix and display, real X clicks and keys into its windows (xdotool uses XTest,
 # as a player's input comes), and a small driver of our own that finds its windows from outside
 # by their captions. Where each control is comes from the windows' own definitions
-# (window_facts). Source this file from a bash test script, which CTest calls with:
+# (window_facts.txt, which the build writes). Source this file from a bash test script, which CTest calls with:
 #
 #   source tests/win32/win32_lib.sh
-#   w32_begin "$@"                  # TAPPALOO.exe UI_DRIVER.exe WINDOW_FACTS.exe WINE_DIR WORK_DIR
+#   w32_begin "$@"                  # TAPPALOO.exe UI_DRIVER.exe WINDOW_FACTS.txt WINE_DIR WORK_DIR
 #   w32_start                       # the game: W32_PID; its main window up
 #   w32_click frm_Main.cmb_Close    # a real click in the middle of a control of the main window
 #   w32_tab 1                       # a real click on a tab of the main window's tab control
@@ -18,15 +18,14 @@ TEST_LOG_NAME=win32
 W32_PID=""
 
 w32_begin() {
-  [ $# -ge 5 ] || test_fail "usage: $0 TAPPALOO.exe UI_DRIVER.exe WINDOW_FACTS.exe WINE_DIR WORK_DIR"
+  [ $# -ge 5 ] || test_fail "usage: $0 TAPPALOO.exe UI_DRIVER.exe WINDOW_FACTS.txt WINE_DIR WORK_DIR"
   W32_APP=$1 W32_DRIVER=$2 W32_FACTS=$3 W32_WINE_DIR=$4 W32_WORK=$5
   mkdir -p "$W32_WORK"
   test_need xdotool
   wine_use "$W32_WINE_DIR"
   [ -n "${DISPLAY:-}" ] || test_fail "no shared display: run the test through ctest (fixture wine)"
   trap w32_stop EXIT
-  wine_run "$W32_WORK/facts.txt" "$W32_WORK/facts.err" 60 "$W32_FACTS" || test_fail "window_facts: $(cat "$W32_WORK/facts.err")"
-  facts_load "$W32_WORK/facts.txt"
+  facts_load "$W32_FACTS"
 }
 
 # On the way out, whatever happened: the game ended by its id, then the server left to end.
@@ -118,8 +117,11 @@ w32_keys() { xdotool key --delay 30 "$@"; }
 # w32_box_text: the text of the message box that is up.
 w32_box_text() { w32_driver text "${FACTS[box_caption]}" || test_fail "no message box to read"; }
 
-# w32_answer_box: closes the message box that is up with a real Return key.
+# w32_answer_box: closes the message box that is up with a real Return key, once the box takes
+# it: Space and Enter count only 500 ms after a box opened, and it has been up at least since it
+# was seen (the program runs on the real clock, which a script outside cannot read).
 w32_answer_box() {
+  sleep 0.6
   w32_keys Return
   w32_wait_gone "${FACTS[box_caption]}"
 }

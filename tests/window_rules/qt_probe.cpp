@@ -150,15 +150,27 @@ public:
     }
     void key(const Form& form, Key key) override
     {
+        real(form).key(qt_key(key));
+        qt_testing::process_events();
+    }
+    void control_key(const Form& form, Key key, bool shift) override
+    {
+        real(form).key(qt_key(key), shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        qt_testing::process_events();
+    }
+    static Qt::Key qt_key(Key key)
+    {
         Qt::Key code = Qt::Key_Return;
         switch (key) {
         case Key::Return: code = Qt::Key_Return; break;
+        case Key::Enter: code = Qt::Key_Enter; break;
         case Key::Space: code = Qt::Key_Space; break;
         case Key::Escape: code = Qt::Key_Escape; break;
         case Key::Tab: code = Qt::Key_Tab; break;
+        case Key::PageDown: code = Qt::Key_PageDown; break;
+        case Key::PageUp: code = Qt::Key_PageUp; break;
         }
-        real(form).key(code);
-        qt_testing::process_events();
+        return code;
     }
     // Clicked into, all selected with Ctrl+A, and Ctrl+V.
     void paste(const ComboBox& combo, std::string_view text) override
@@ -219,6 +231,7 @@ public:
         reading.read_only = object->state().readOnly || !object->state().editable;
         reading.invisible = object->state().invisible;
         reading.name = utf8(object->text(QAccessible::Name));
+        reading.description = utf8(object->text(QAccessible::Description));
         if (QAccessibleValueInterface* value = object->valueInterface())
             reading.value = utf8(QString::number(value->currentValue().toDouble(), 'g', 12));
         return reading;
@@ -249,9 +262,27 @@ public:
             else if (auto* window = dynamic_cast<qt::FormWindow*>(&modal))
                 opened.form = window->form();
             during(opened);
-            if (auto* box = qobject_cast<QMessageBox*>(open.data()))
+            if (auto* box = qobject_cast<QMessageBox*>(open.data()); box && box->isVisible())
                 qt_testing::press_ok(*box);
         });
+    }
+    // Into the widget of the box that holds its focus, or a click on its OK.
+    bool box_up_after(std::optional<Key> key) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is up";
+            return false;
+        }
+        if (key) {
+            // The box's own focus, whichever window the system has made active under load.
+            QWidget* focus = box->focusWidget();
+            QTest::keyClick(focus ? focus : box, qt_key(*key));
+        } else {
+            qt_testing::press_ok(*box);
+        }
+        qt_testing::process_events();
+        return box->isVisible();
     }
     // Qt takes the screen's scale from the environment (QT_SCALE_FACTOR; tests/desktop runs
     // the Qt window tests again at 2 and 1.5).

@@ -211,16 +211,48 @@ public:
         }
         send_input(keys);
     }
-    void key(const Form&, Key key) override
+    void key(const Form&, Key key) override { send_input(pressed(key)); }
+    void control_key(const Form&, Key key, bool shift) override
+    {
+        std::vector<INPUT> keys { key_input(VK_CONTROL, false) };
+        if (shift)
+            keys.push_back(key_input(VK_SHIFT, false));
+        for (const INPUT& input : pressed(key))
+            keys.push_back(input);
+        if (shift)
+            keys.push_back(key_input(VK_SHIFT, true));
+        keys.push_back(key_input(VK_CONTROL, true));
+        send_input(keys);
+    }
+    // A press and release of the key.
+    static std::vector<INPUT> pressed(Key key)
     {
         WORD vk = VK_RETURN;
+        bool extended = false; // the keypad's Enter, and the Page keys beside the letters
         switch (key) {
         case Key::Return: vk = VK_RETURN; break;
+        case Key::Enter:
+            vk = VK_RETURN;
+            extended = true;
+            break;
         case Key::Space: vk = VK_SPACE; break;
         case Key::Escape: vk = VK_ESCAPE; break;
         case Key::Tab: vk = VK_TAB; break;
+        case Key::PageDown:
+            vk = VK_NEXT;
+            extended = true;
+            break;
+        case Key::PageUp:
+            vk = VK_PRIOR;
+            extended = true;
+            break;
         }
-        send_input({ key_input(vk, false), key_input(vk, true) });
+        std::vector<INPUT> keys { key_input(vk, false), key_input(vk, true) };
+        if (extended) {
+            for (INPUT& input : keys)
+                input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        }
+        return keys;
     }
     // Another program's text on the clipboard; the field clicked into, what it holds selected,
     // and Ctrl+V.
@@ -300,8 +332,12 @@ public:
         reading.invisible = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_INVISIBLE);
         reading.name = text(name);
         reading.value = text(value);
+        BSTR description = nullptr;
+        if (reading.found && object->get_accDescription(self, &description) == S_OK)
+            reading.description = text(description);
         SysFreeString(name);
         SysFreeString(value);
+        SysFreeString(description);
         object->Release();
         return reading;
     }
@@ -326,6 +362,20 @@ public:
         m_during = std::move(during);
         s_watched = this;
         m_watch = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &watch);
+    }
+    // Taken by the loop of the box's dialog manager, as the box's own loop takes it.
+    bool box_up_after(std::optional<Key> key) override
+    {
+        HWND box = m_loop.box;
+        if (!box) {
+            ADD_FAILURE() << "no message box is up";
+            return false;
+        }
+        if (key)
+            this->key(*m_main, *key);
+        else
+            send_input(click_on_ok(box));
+        return IsWindow(box) && IsWindowVisible(box);
     }
     // Windows sends WM_DPICHANGED after a move to a monitor of another dpi: the new dpi, and
     // the window's rectangle scaled about its top-left corner as the one suggested.
@@ -409,9 +459,10 @@ private:
     }
 
     static LONG absolute(LONG at, int metric) { return at * 65535 / (GetSystemMetrics(metric) - 1); }
-    void click_screen(POINT at)
+    void click_screen(POINT at) { send_input(mouse_click(at)); }
+    static std::vector<INPUT> mouse_click(POINT at)
     {
-        INPUT inputs[3] {};
+        std::vector<INPUT> inputs(3);
         for (INPUT& input : inputs)
             input.type = INPUT_MOUSE;
         inputs[0].mi.dx = absolute(at.x, SM_CXSCREEN);
@@ -419,7 +470,7 @@ private:
         inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        send_input({ inputs[0], inputs[1], inputs[2] });
+        return inputs;
     }
     void send_input(std::vector<INPUT> inputs)
     {
@@ -461,6 +512,14 @@ private:
         return search.found;
     }
 
+    // A left click on the middle of a message box's OK button.
+    static std::vector<INPUT> click_on_ok(HWND box)
+    {
+        RECT place {};
+        GetWindowRect(GetDlgItem(box, IDOK), &place);
+        return mouse_click({ (place.left + place.right) / 2, (place.top + place.bottom) / 2 });
+    }
+
     // The text of a message box: its static control with a text.
     static std::string box_text(HWND box)
     {
@@ -500,15 +559,16 @@ private:
             opened.text = box_text(open);
         else
             opened.form = self.form_of(open);
-        self.m_loop.in_box = box;
+        self.m_loop.box = box ? open : nullptr;
         std::exchange(self.m_during, nullptr)(opened);
-        // A message box's one button is OK, pressed with a real Return key, which the box's own
-        // loop takes once this returns to it (its dialog keys are that loop's).
-        if (box && IsWindow(open)) {
-            INPUT keys[2] { key_input(VK_RETURN, false), key_input(VK_RETURN, true) };
-            SendInput(2, keys, sizeof(INPUT));
+        // A message box's one button is OK, clicked for real, which the box's own loop takes
+        // once this returns to it: a click counts at once, where its keys wait until the box has
+        // been open a while.
+        if (box && IsWindow(open) && IsWindowVisible(open)) {
+            std::vector<INPUT> click = click_on_ok(open);
+            SendInput(static_cast<UINT>(click.size()), click.data(), sizeof(INPUT));
         }
-        self.m_loop.in_box = false;
+        self.m_loop.box = nullptr;
     }
 
     static inline Win32Probe* s_watched = nullptr;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,12 @@ struct Pixels {
 
 enum class Key {
     Return,
+    Enter, // the keypad's
     Space,
     Escape,
     Tab,
+    PageDown,
+    PageUp,
 };
 
 // A message box or modal window that came up while the test acted.
@@ -48,6 +52,7 @@ struct AccessibleReading {
     bool invisible = false;
     std::string name;
     std::string value;
+    std::string description;
 };
 
 class WindowProbe {
@@ -92,6 +97,8 @@ public:
     virtual void type(const platform::ComboBox& combo, std::string_view text) = 0;
     // A key press and release into the form's active window.
     virtual void key(const platform::Form& form, Key key) = 0;
+    // The same with Ctrl held down, and Shift with it when shift.
+    virtual void control_key(const platform::Form& form, Key key, bool shift) = 0;
     // The text put on the clipboard by another program, and pasted into the field over what
     // it holds with Ctrl+V.
     virtual void paste(const platform::ComboBox& combo, std::string_view text) = 0;
@@ -112,8 +119,11 @@ public:
     // Lets the window take what was sent, until condition holds (or a safety bound passes).
     virtual bool settle_until(const std::function<bool()>& condition) = 0;
     // The next message box or modal window runs during while it is up; a message box is then
-    // answered with its OK button, a modal form must be closed by during itself.
+    // answered with a click on its OK button, a modal form must be closed by during itself.
     virtual void when_open(std::function<void(Opened&)> during) = 0;
+    // Inside when_open's during, on the message box that is up: a key pressed and released into
+    // it, or a click on its OK (no key); whether the box is still up once it has been taken.
+    virtual bool box_up_after(std::optional<Key> key) = 0;
     // The window moved to a monitor of that many dpi; false where the back end takes its scale
     // from the environment instead (the test is then skipped there).
     virtual bool move_to_dpi(const platform::Form& form, unsigned dpi) = 0;

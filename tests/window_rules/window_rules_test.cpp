@@ -9,6 +9,8 @@
 
 #include "app/frm_Main.h"
 #include "platform/headless/headless_runtime.h"
+#include "resources/texts.h"
+#include "resources/time_attack_texts.h"
 #include "tests/support/bad_amplification_texts.h"
 #include "tests/support/named_rows.h"
 #include "windows/frm_Exp.h"
@@ -18,9 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -695,6 +699,67 @@ TEST_P(WindowRules, the_time_gauge_reads_as_a_progress_bar_of_its_width_at_every
     EXPECT_TRUE(record) << "the gauge filled and the record came up";
 }
 
+// What a screen reader reads of each control through the system's accessibility interface, mid
+// measurement: a button by its caption as words (never spaced out letter by letter), the click
+// button described by the remaining count, a digit bar by its place and read as its digit (no
+// percentage), the list by its label with its chosen entry, the tab row and the version window's
+// icon by their names.
+struct SpokenCase {
+    std::string control;
+    std::string name;
+};
+
+TEST_P(WindowRules, a_screen_reader_reads_each_control_by_its_name_and_what_it_shows)
+{
+    probe.pick(main.time_page.Combo6, 1);
+    probe.click(main.time_page.Command7);
+    probe.clicks(main.time_page.Command6, 3);
+    ASSERT_EQ(main.time_page.Combo6.text(), "20");
+    const SpokenCase buttons[] = {
+        { "Command6", "CLICK!" },
+        { "Command4", "STOP!" },
+        { "Command5", "RESET!" },
+        { "Command7", "再設定！" },
+        { "cmb_exp_Time", "説明" },
+        { "cmb_Close", "終了" },
+        { "cmb_Ver", "バージョン情報" },
+    };
+    for (const auto& row : buttons) {
+        AccessibleReading read = probe.accessible(*main.find(row.control));
+        EXPECT_TRUE(read.found) << row.control;
+        EXPECT_EQ(read.name, row.name) << row.control;
+        EXPECT_FALSE(read.progress_bar) << row.control;
+    }
+    EXPECT_EQ(probe.accessible(main.time_page.Command6).description, "残り回数 " + main.time_page.Label14.caption());
+    const SpokenCase bars[] = {
+        { "pgb_Mil2", "万の位" },
+        { "pgb_Sen2", "千の位" },
+        { "pgb_One2", "一の位" },
+        { "pgb_Min", "Min." },
+        { "pgb_None", "Sec. 一の位" },
+        { "pgb_None2", "Sec. 十分の一の位" },
+    };
+    for (const auto& row : bars) {
+        auto& bar = main.get<ProgressBar>(row.control);
+        AccessibleReading read = probe.accessible(bar);
+        EXPECT_TRUE(read.progress_bar) << row.control;
+        EXPECT_EQ(read.name, row.name) << row.control;
+        EXPECT_EQ(read.value, std::to_string(probe.bar_value(bar))) << row.control << ": its digit, not a percentage";
+    }
+    EXPECT_EQ(probe.accessible(main.time_page.pgb_One2).value, "3");
+    AccessibleReading list = probe.accessible(main.time_page.Combo6);
+    EXPECT_EQ(list.name, "設定値");
+    // The chosen entry as the platform's readers take it: MSAA's value, AT-SPI's description.
+    EXPECT_TRUE(list.value == "20" || list.description == "20") << list.value << " / " << list.description;
+    EXPECT_EQ(probe.accessible(main.SSTab1).name, "測定");
+    bool opened = open(main.cmb_Ver, [&](Form& form) {
+        EXPECT_EQ(probe.accessible(*form.find("Image1")).name, "Tappaloo");
+        probe.pass_time(5000);
+        close_with_its_button(form);
+    });
+    EXPECT_TRUE(opened);
+}
+
 // With the amplification field locked at 50, another program sets its text and chooses an
 // entry by the system's means: the field still reads 50, and the count attack plays as with 50.
 TEST_P(WindowRules, a_locked_field_keeps_its_text_against_another_programs_change)
@@ -798,6 +863,99 @@ TEST_P(BadInputRules, the_settings_toggle_takes_what_the_field_holds_as_the_rule
     expect_window_as(probe, main, expected, States | Texts);
 }
 
+// Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before,
+// round the row, from the tab row or from a control on the page (after tabs_before Tab keys);
+// the tab row then holds the focus, so that a screen reader announces the page in front.
+struct PageKeyCase : testing_support::NamedRow {
+    Key key;
+    bool shift;
+    int tabs_before;
+    int from;
+    int to;
+};
+
+class PageKeyRules : public WindowFixture, public testing::WithParamInterface<std::tuple<BackEnd, PageKeyCase>> {};
+
+TEST_P(PageKeyRules, the_page_keys_switch_pages_round_the_row_and_the_tab_row_takes_the_focus)
+{
+    const PageKeyCase& row = std::get<1>(GetParam());
+    to_page(row.from);
+    for (int i = 0; i < row.tabs_before; ++i)
+        probe.key(main, Key::Tab);
+    if (row.tabs_before > 0) {
+        ASSERT_NE(probe.focused(main), main.SSTab1.name()) << "the focus left the tab row";
+    }
+    probe.control_key(main, row.key, row.shift);
+    EXPECT_EQ(main.SSTab1.current(), row.to);
+    EXPECT_EQ(probe.tab_in_front(main.SSTab1), row.to);
+    EXPECT_EQ(probe.focused(main), main.SSTab1.name());
+    expect_window_as(probe, main, main, States);
+}
+
+const PageKeyCase page_key_cases[] = {
+    { { "ctrl_tab_from_the_tab_row" }, Key::Tab, false, 0, 0, 1 },
+    { { "ctrl_tab_from_a_control_of_the_page" }, Key::Tab, false, 1, 0, 1 },
+    { { "ctrl_tab_round_from_the_last_page" }, Key::Tab, false, 1, 1, 0 },
+    { { "ctrl_shift_tab_from_a_control_of_the_page" }, Key::Tab, true, 1, 1, 0 },
+    { { "ctrl_shift_tab_round_from_the_first_page" }, Key::Tab, true, 0, 0, 1 },
+    { { "ctrl_page_down" }, Key::PageDown, false, 1, 0, 1 },
+    { { "ctrl_page_up" }, Key::PageUp, false, 1, 1, 0 },
+};
+
+// A record is not lost to keys already in flight: for 500 ms after a message box opens (on the
+// runtime's clock), Space and Enter on it do nothing; Esc or a click on OK closes it at once,
+// and after 500 ms the keys close it as usual. The box of a missing target stands for every
+// box; the time attack's record is played to with real clicks.
+enum class Box {
+    MissingTarget,
+    Record,
+};
+
+struct BoxKeyCase : testing_support::NamedRow {
+    Box box;
+    std::optional<Key> key; // none: a click on OK
+    std::int64_t after_ms;
+    bool closes;
+};
+
+class BoxKeyRules : public WindowFixture, public testing::WithParamInterface<std::tuple<BackEnd, BoxKeyCase>> {};
+
+TEST_P(BoxKeyRules, a_fresh_box_takes_space_and_enter_only_once_it_has_been_open_half_a_second)
+{
+    const BoxKeyCase& row = std::get<1>(GetParam());
+    std::string text;
+    bool up_after = true;
+    probe.when_open([&](Opened& opened) {
+        text = opened.text;
+        probe.pass_time(row.after_ms);
+        up_after = probe.box_up_after(row.key);
+    });
+    if (row.box == Box::MissingTarget) {
+        probe.click(main.time_page.Command7);
+        EXPECT_EQ(text, texts::time_attack::missing_target);
+    } else {
+        probe.pick(main.time_page.Combo6, 0);
+        probe.click(main.time_page.Command7);
+        probe.clicks(main.time_page.Command6, std::stoi(main.time_page.Combo6.text()));
+        EXPECT_TRUE(text.starts_with(texts::record_prefix)) << text;
+    }
+    EXPECT_EQ(!up_after, row.closes);
+}
+
+const BoxKeyCase box_key_cases[] = {
+    { { "space_at_once" }, Box::MissingTarget, Key::Space, 0, false },
+    { { "space_after_100_ms" }, Box::MissingTarget, Key::Space, 100, false },
+    { { "space_after_499_ms" }, Box::MissingTarget, Key::Space, 499, false },
+    { { "return_after_100_ms" }, Box::MissingTarget, Key::Return, 100, false },
+    { { "enter_after_100_ms" }, Box::MissingTarget, Key::Enter, 100, false },
+    { { "space_after_500_ms" }, Box::MissingTarget, Key::Space, 500, true },
+    { { "return_after_500_ms" }, Box::MissingTarget, Key::Return, 500, true },
+    { { "escape_at_once" }, Box::MissingTarget, Key::Escape, 0, true },
+    { { "ok_clicked_at_once" }, Box::MissingTarget, std::nullopt, 0, true },
+    { { "record_kept_by_a_space_after_100_ms" }, Box::Record, Key::Space, 100, false },
+    { { "record_closed_by_a_space_after_700_ms" }, Box::Record, Key::Space, 700, true },
+};
+
 const BackEnd this_back_end[] = { { back_end_name() } };
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, testing::ValuesIn(this_back_end), testing_support::row_name);
@@ -811,6 +969,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputRules,
                          testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(bad_input_cases())),
+                         [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
+
+INSTANTIATE_TEST_SUITE_P(Windows, PageKeyRules,
+                         testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(page_key_cases)),
+                         [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
+
+INSTANTIATE_TEST_SUITE_P(Windows, BoxKeyRules,
+                         testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(box_key_cases)),
                          [](const auto& row) { return std::get<1>(row.param).name + "_" + std::get<0>(row.param).name; });
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoadRules, testing::Combine(testing::ValuesIn(this_back_end), testing::ValuesIn(roads)),

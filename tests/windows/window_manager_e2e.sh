@@ -58,7 +58,7 @@ expect_hints "$E2E_MAIN" "the main window" _NET_WM_WINDOW_TYPE_NORMAL "$main_mot
 
 first=""
 for opening in 1 2 3; do
-  e2e_click_twips "$E2E_MAIN" "${version_button[@]}"
+  e2e_click_px "$E2E_MAIN" "${version_button[@]}"
   ver=$(e2e_wait_window "$E2E_APP_PID" "$E2E_VERSION_TITLE" 10) || test_fail "opening $opening: the version window did not open"
   e2e_wait_drawn "$ver" || test_fail "opening $opening: the version window was not drawn"
   read -r x y w h < <(outer "$ver")
@@ -73,18 +73,18 @@ for opening in 1 2 3; do
   if [ "${E2E_NO_WINDOW_MANAGER:-0}" != 1 ]; then
     e2e_window_screenshot "$ver" "$E2E_WORK/screen.png" "$E2E_WORK/version_$opening.png"
   fi
-  e2e_click_twips "$ver" "${version_ok[@]}"
+  e2e_click_px "$ver" "${version_ok[@]}"
   e2e_wait_gone "$ver" || test_fail "opening $opening: OK did not close the version window"
 done
 
-e2e_click_twips "$E2E_MAIN" "${explanation_button[@]}"
+e2e_click_px "$E2E_MAIN" "${explanation_button[@]}"
 exp=$(e2e_wait_window "$E2E_APP_PID" "$E2E_EXPLANATION_TITLE" 10) || test_fail "the explanation window did not open"
 e2e_wait_drawn "$exp" || test_fail "the explanation window was not drawn"
 expect_hints "$exp" "the explanation window" _NET_WM_WINDOW_TYPE_UTILITY "$dialog_motif" yes
 if [ "${E2E_NO_WINDOW_MANAGER:-0}" != 1 ]; then
   e2e_window_screenshot "$exp" "$E2E_WORK/screen.png" "$E2E_WORK/explanation.png"
 fi
-e2e_click_twips "$exp" 4567 3967 # its Command1, CLOSE
+e2e_click_px "$exp" "${close_button[@]}" # its Command1, CLOSE
 e2e_wait_gone "$exp" || test_fail "CLOSE did not close the explanation window"
 
 kill -0 "$E2E_APP_PID" 2>/dev/null || test_fail "the program ended"

@@ -11,8 +11,6 @@ set -u
 source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
 e2e_begin "$@"
 
-close_button=(4567 3967) # frm_Exp's Command1, in twips from its client area
-
 # How many pixels of a screenshot's box, in client pixels of a window at cx, cy, are clearly of
 # a colour: red, blue or yellow outweighing the other channels by half their range, so that the
 # smoothed edges of a thin glyph count too.
@@ -27,12 +25,12 @@ colour_pixels() {
     -format '%[fx:round(w*h*mean)]' info:
 }
 
-# open_window NAME TITLE BUTTON_X BUTTON_Y: clicks the main window's button at the place in twips
+# open_window NAME TITLE BUTTON_X BUTTON_Y: clicks the main window's button at the place in pixels
 # and waits for the window with that title to open and grow. Leaves its id in $opened and its
 # client area's place and size in cx, cy, cw, ch.
 open_window() {
   local name=$1 title=$2
-  e2e_click_twips "$E2E_MAIN" "$3" "$4"
+  e2e_click_px "$E2E_MAIN" "$3" "$4"
   opened=$(e2e_wait_window "$E2E_APP_PID" "$title" 10) || test_fail "the $name did not open"
   sleep 0.5
   read -r cx cy cw ch < <(e2e_client_geometry "$opened")
@@ -64,13 +62,13 @@ icon_yellow=$(colour_pixels "$E2E_WORK/version.png" 8 8 32 32 yellow)
 e2e_key "$ver" Escape
 sleep 0.3
 e2e_window_gone "$ver" && test_fail "Esc closed the version window"
-e2e_click_twips "$ver" "${version_ok[@]}"
+e2e_click_px "$ver" "${version_ok[@]}"
 e2e_wait_gone "$ver" || test_fail "OK did not close the version window"
 
 # The explanation window, once for each page.
 for page in time count; do
   if [ $page = count ]; then
-    e2e_click_twips "$E2E_MAIN" "${count_tab[@]}"
+    e2e_click_px "$E2E_MAIN" "${count_tab[@]}"
     sleep 0.3
   fi
   open_window "explanation window ($page)" "$E2E_EXPLANATION_TITLE" "${explanation_button[@]}"
@@ -82,7 +80,7 @@ for page in time count; do
   test_log "footer: $red red pixels"
   ((red >= 100)) || test_fail "the red footer does not show"
   if [ $page = time ]; then
-    e2e_click_twips "$exp" "${close_button[@]}"
+    e2e_click_px "$exp" "${close_button[@]}"
     e2e_wait_gone "$exp" || test_fail "CLOSE did not close the explanation window"
   else
     e2e_key "$exp" Escape

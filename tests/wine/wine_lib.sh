@@ -159,9 +159,10 @@ wine_use() {
 # wine_gave_up STATUS OUT_FILE ERR_FILE: whether Wine itself gave up on starting a program before
 # it ran (under a full parallel run its server or loader now and then does): the start failed,
 # the program printed nothing, and Wine's loader or server said why ("wine: ...",
-# "wineserver: ..."). Only such a start may be made again; a program that ran never is.
+# "wineserver: ...", or "wine client error:0: recvmsg: Connection reset by peer" when it reached
+# a server that was just ending). Only such a start may be made again; a program that ran never is.
 wine_gave_up() {
-  [ "$1" -ne 0 ] && [ ! -s "$2" ] && grep -q '^wine\(server\)\?: ' "$3"
+  [ "$1" -ne 0 ] && [ ! -s "$2" ] && grep -q '^wine\(server\)\?: \|^wine client error:' "$3"
 }
 
 # wine_run OUT ERR SECONDS PROGRAM.exe ARGS...: runs the program in the prefix (for at most
