@@ -123,7 +123,7 @@ public:
         if (m_wake < 0 || wl_display_add_socket(m_display, socket.c_str()) != 0)
             return;
         // A write to the event fd ends the loop from another thread.
-        wl_event_loop_add_fd(wl_display_get_event_loop(m_display), m_wake, WL_EVENT_READABLE, &Compositor::woken, m_display);
+        m_woken = wl_event_loop_add_fd(wl_display_get_event_loop(m_display), m_wake, WL_EVENT_READABLE, &Compositor::woken, m_display);
         m_thread = std::thread([this] { wl_display_run(m_display); });
     }
     ~Compositor()
@@ -135,6 +135,9 @@ public:
             else
                 m_thread.detach();
         }
+        // The display's loop frees only the sources of its own, not the ones added to it.
+        if (m_woken)
+            wl_event_source_remove(m_woken);
         wl_display_destroy(m_display);
         if (m_wake >= 0)
             close(m_wake);
@@ -152,6 +155,7 @@ private:
 
     wl_display* m_display;
     int m_wake;
+    wl_event_source* m_woken = nullptr;
     std::thread m_thread;
 };
 
