@@ -82,9 +82,11 @@ if [ "$case" = count ]; then
   record=$((100 * $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $hundreds_row)") \
     + 10 * $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $tens_row)") \
     + $(bar_value "$(e2e_digit_px "$E2E_WORK/record.png" "$fill" $ones_row)")))
-  # Clicks surely made by the earliest end, and those perhaps made before the latest.
+  # Clicks surely made by the earliest end, and those perhaps made before the latest. The
+  # clicker reads whole milliseconds: a click read in the earliest end's own millisecond may
+  # have been made after it, so it counts only towards the latest.
   read -r low high < <(awk '$1 == "click" { b[$2] = $3; a[$2] = $4; n = $2 }
-    END { for (i = 1; i <= n; i++) { if (a[i] <= b[1] + 6000) low++; if (b[i] < a[1] + 6000 + 50) high++ }
+    END { for (i = 1; i <= n; i++) { if (a[i] < b[1] + 6000) low++; if (b[i] < a[1] + 6000 + 50) high++ }
           print low + 0, high + 0 }' "$E2E_WORK/clicks.txt")
   test_log "count attack: record ${record}回, the clicks' times give $low to $high"
 else
