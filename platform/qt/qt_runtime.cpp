@@ -19,7 +19,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
+#include <thread>
 
 namespace tappaloo::platform::qt {
 
@@ -238,14 +239,27 @@ void QtRuntime::input_arrives(const QInputEvent& event)
 
 void QtRuntime::take_in_input()
 {
-    // A round trip to the X server has every event it sent before it read in; the events are
-    // then dispatched, without timers, each after the ticks due before it was made.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    // Bounded, for a source that never runs dry.
+    // Every event the X server sent before a marker of ours is dispatched, without timers, each
+    // after the ticks due before it was made. Qt's reader thread may still be taking them in
+    // when the GUI thread gets here (on a busy machine it is, after a stop of the program): the
+    // marker waits for it, a second at most; then the events are taken as they have arrived.
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    for (int round = 0; dispatcher && round < 100 && !ended(); ++round) {
+    if (!dispatcher)
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr; connection && !m_marker)
+        m_marker = std::make_unique<XEventMarker>(connection);
+    if (m_marker) {
+        std::uint32_t mark = m_marker->send();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!m_marker->back(mark) && !ended() && std::chrono::steady_clock::now() < until) {
+            if (!dispatcher->processEvents(QEventLoop::X11ExcludeTimers))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    // What the events became (Qt's own input events) comes next; bounded, for a source that
+    // never runs dry.
+    for (int round = 0; round < 100 && !ended(); ++round) {
         if (!dispatcher->processEvents(QEventLoop::X11ExcludeTimers))
             break;
     }

@@ -6,6 +6,7 @@
 // QApplication; the game never sees any of it.
 
 #include "platform/qt/form_window.h"
+#include "platform/qt/x_event_marker.h"
 #include "platform/runtime_base.h"
 
 #include <QPointer>
@@ -92,6 +93,7 @@ private:
     Now m_now;
     TickSchedule::TimePoint m_started;
     std::unique_ptr<QObject> m_input_filter;
+    std::unique_ptr<XEventMarker> m_marker; // on X only
     QTimer m_tick_timer;
     std::optional<TickSchedule::TimePoint> m_armed_for;
     mutable std::map<BorderStyle, QMargins> m_frames; // measured on the screen
