@@ -7,7 +7,7 @@
 # 100 is played with real clicks and keys (after 99 clicks no record, the 100th brings the
 # record message); a click on the main window behind the message box, then Enter, closes the
 # box; the version window comes up wholly on the screen with its client size, and a click on its
-# OK closes it; Quit ends the program with status 0. Screenshots stay in the output folder:
+# OK closes it (five times, as weston places it anew each time); Quit ends the program with status 0. Screenshots stay in the output folder:
 # native_*.png and xwayland_*.png.
 #
 #   weston_e2e.sh PATH/TO/tappaloo OUTPUT_DIR
@@ -20,6 +20,9 @@ test_need weston weston-debug Xvfb xdotool xwininfo import convert python3
 screen_width=1280
 screen_height=1024
 time_targets_down=5 # "100": the sixth entry of the target list
+# weston places a window at random where it fits the size the window has when it is mapped; the
+# version window, mapped at its smallest size, grew off the screen in one of four openings.
+version_rounds=5
 
 # The session's runtime folder, the compositor's and the program's.
 RUN=$(mktemp -d /tmp/tappaloo-weston.XXXXXX)
@@ -96,12 +99,20 @@ for line in sys.stdin:
 # window TITLE: "X Y WIDTH HEIGHT" of the client area of the program's window with that title,
 # natively followed by "LEFT TOP OUTER_WIDTH OUTER_HEIGHT" of the whole window with the caption
 # bar and borders that Qt draws: natively from its view in the scene graph, through XWayland from
-# the X window on weston's X server. Nothing when there is none.
+# the X window on weston's X server. Nothing when there is none. Natively the client area is the
+# view's opaque box, or where Qt marks none (a window mapped anew), the view without the frame
+# that Qt draws around every window (qt_frame: "LEFT TOP RIGHT BOTTOM", from the main window).
+qt_frame=""
 window() {
   local title=$1 id
   if [ "$mode" = native ]; then
-    views | awk -v title="$title" '{ t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
-      t == title && $5 != "-" { print $5, $6, $7 - $5, $8 - $6, $1, $2, $3 - $1, $4 - $2; exit }'
+    views | awk -v title="$title" -v frame="$qt_frame" '
+      { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
+      t != title { next }
+      $5 != "-" { print $5, $6, $7 - $5, $8 - $6, $1, $2, $3 - $1, $4 - $2; exit }
+      split(frame, f, " ") == 4 {
+        print $1 + f[1], $2 + f[2], $3 - $1 - f[1] - f[3], $4 - $2 - f[2] - f[4], $1, $2, $3 - $1, $4 - $2; exit
+      }'
     return
   fi
   for id in $(DISPLAY=$X_DISPLAY xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
@@ -117,13 +128,18 @@ top_window() {
     { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
     t == a || t == b || t == c || t == d { print t; exit }'
 }
-# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for a
-# moment (a growing window has settled); fails after 10 s.
+# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for half
+# a second (a growing window has settled, or been placed anew); fails after 10 s.
 wait_window() {
-  local now last=""
+  local now last="" same=0
   for _ in $(seq 100); do
     now=$(window "$1")
-    [ -n "$now" ] && [ "$now" = "$last" ] && echo "$now" && return 0
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ $same -ge 5 ] && echo "$now" && return 0
+    else
+      same=0
+    fi
     last=$now
     sleep 0.1
   done
@@ -135,6 +151,16 @@ wait_window_gone() {
     sleep 0.1
   done
   return 1
+}
+# wait_views COUNT: waits until the desktop shows COUNT windows of the program's, at most 3 s: weston
+# fades a window out for a moment after it has gone, and a screenshot to be looked at waits for
+# that.
+wait_views() {
+  for _ in $(seq 30); do
+    [ "$(views | awk -v a="$E2E_MAIN_TITLE" -v b="$E2E_VERSION_TITLE" -v c=Tappaloo '
+      { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) } t == a || t == b || t == c { n++ } END { print n + 0 }')" = "$1" ] && return 0
+    sleep 0.1
+  done
 }
 # wait_top TITLE: waits until that window of the program's is the top one; fails after 10 s.
 wait_top() {
@@ -178,10 +204,13 @@ play() {
   session_env "$E2E_APP" >"$E2E_WORK/${mode}_app.log" 2>&1 &
   APP_PID=$!
   E2E_PIDS+=($APP_PID)
-  read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE") \
+  local left top outer_width outer_height
+  read -r x y w h left top outer_width outer_height < <(wait_window "$E2E_MAIN_TITLE") \
     || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
+  qt_frame=""
+  [ "$mode" = native ] && qt_frame="$((x - left)) $((y - top)) $((left + outer_width - x - w)) $((top + outer_height - y - h))"
   [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: the main window's client area is ${w}x$h, not ${FACTS[frm_Main.client]}"
-  test_log "$mode: the main window at $x,$y, ${w}x$h"
+  test_log "$mode: the main window at $x,$y, ${w}x$h${qt_frame:+ (the frame that Qt draws: $qt_frame)}"
   shoot "${mode}_main" "$x" "$y" "$w" "$h"
   # The window is drawn: its caption's text is dark on the light tab page.
   dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
@@ -209,21 +238,28 @@ play() {
   click_at "$x" "$y" 20 60
   wait_top Tappaloo || test_fail "$mode: after a click on the main window the record message is not on top: $(top_window)"
   sleep 0.6 # a box shown again takes Enter only 500 ms after
+  wait_views 2
   shoot "${mode}_record_back" 0 0 "$screen_width" "$screen_height"
   keys Return
   wait_window_gone Tappaloo || test_fail "$mode: after a click on the main window, Enter did not close the record message"
   test_log "$mode: a click on the main window behind the record message, then Enter, closed it"
 
-  # The version window: wholly on the screen, with its client size; a click on its OK closes it.
-  click_at "$x" "$y" "${version_button[@]}"
-  read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
-  test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
-  shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
-  # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
-  version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
-  click_at "$vx" "$vy" "${version_ok[@]}"
-  wait_window_gone "$E2E_VERSION_TITLE" || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
-  test_log "$mode: a click on OK closed the version window"
+  # The version window, opened a few times (weston places each where it likes): wholly on the
+  # screen, with its client size; a click on its OK closes it.
+  for round in $(seq $version_rounds); do
+    click_at "$x" "$y" "${version_button[@]}"
+    read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
+    test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
+    [ "$round" = 1 ] && wait_views 2
+    shoot "${mode}_version_$round" 0 0 "$screen_width" "$screen_height"
+    # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
+    version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
+    version_window_drawn "$mode" "$E2E_WORK/${mode}_version_$round.png" "$vx" "$vy" "$vw" "$vh"
+    click_at "$vx" "$vy" "${version_ok[@]}"
+    wait_window_gone "$E2E_VERSION_TITLE" \
+      || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
+  done
+  test_log "$mode: the version window opened $version_rounds times on the screen; a click on its OK closed it"
 
   wait_top "$E2E_MAIN_TITLE" || test_fail "$mode: the main window is not back on top: $(top_window)"
   click_at "$x" "$y" "${close_main[@]}"
