@@ -250,7 +250,10 @@ play() {
     click_at "$x" "$y" "${version_button[@]}"
     read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
     test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
-    [ "$round" = 1 ] && wait_views 2
+    # The first screenshot is for looking at: weston fades the windows that went (the record
+    # message; the version window as first mapped, natively and through XWayland) for a moment,
+    # and repaints the screen where they were a little later.
+    [ "$round" = 1 ] && wait_views 2 && sleep 1
     shoot "${mode}_version_$round" 0 0 "$screen_width" "$screen_height"
     # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
     version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
