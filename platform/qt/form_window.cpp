@@ -442,10 +442,6 @@ void FormWindow::place_again_if_grown()
         if (!m_form || !grown())
             return;
         hide();
-        // On X a new window, not the old one mapped again: weston's X window manager leaves
-        // the picture of a window that is only unmapped on the screen until the window goes.
-        if (!placed_by_compositor())
-            destroy();
         present(m_owner);
     });
 }
