@@ -223,8 +223,12 @@ play() {
   # The version window, opened a few times (weston places each where it likes): wholly on the
   # screen, with its client size; a click on its OK closes it.
   for round in $(seq $version_rounds); do
+    # A window that weston still fades out takes the clicks where it was (through XWayland its
+    # frame's shadow reaches beyond it).
+    wait_views 1
     click_at "$x" "$y" "${version_button[@]}"
-    read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
+    read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") \
+      || test_fail "$mode: the version window did not open (opening $round; the desktop's windows: $(views | tr '\n' ';'))"
     test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
     # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
     version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
