@@ -6,9 +6,9 @@
 # graph says where each window is. Each run: the main window opens and draws; a time attack of
 # 100 is played with real clicks and keys (after 99 clicks no record, the 100th brings the
 # record message); a click on the main window behind the message box, then Enter, closes the
-# box; the version window comes up wholly on the screen with its client size, and a click on its
-# OK closes it (five times, as weston places it anew each time); Quit ends the program with status 0. Screenshots stay in the output folder:
-# native_*.png and xwayland_*.png.
+# box; the version window comes up wholly on the screen with its size, and a click on its OK
+# closes it (five times, as weston places it anew each time); Quit ends the program with status
+# 0. Screenshots stay in the output folder: native_*.png and xwayland_*.png.
 #
 #   weston_e2e.sh PATH/TO/tappaloo OUTPUT_DIR
 set -u
@@ -21,7 +21,8 @@ screen_width=1280
 screen_height=1024
 time_targets_down=5 # "100": the sixth entry of the target list
 # weston places a window at random where it fits the size the window has when it is mapped; the
-# version window, mapped at its smallest size, grew off the screen in one of four openings.
+# version window, mapped at its smallest size and grown where it was, ran off the screen in four
+# of eight openings natively and in one of eight through XWayland.
 version_rounds=5
 
 # The session's runtime folder, the compositor's and the program's.
