@@ -2,6 +2,7 @@
 
 #include "platform/input_order.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/classic_frame.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/message_box_keys.h"
@@ -138,6 +139,12 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (frames_drawn_by_windows()) {
+        // A message box's caption bar carries its close box only, as a fixed dialog's does.
+        box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        box.setContentsMargins(classic_frame_margins(BorderStyle::FixedDialog));
+        new ClassicFrame(box, BorderStyle::FixedDialog, false);
+    }
     // The box is named by its title, the application's; a screen reader reads its text from the
     // label inside, once.
     box.setWindowModality(Qt::ApplicationModal);
