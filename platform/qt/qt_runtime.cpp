@@ -139,15 +139,16 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
 {
     QMessageBox box(to_qt(style), to_qstring(application_title), to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    // The box is named by its title, the application's; a screen reader reads its text from the
+    // label inside, once.
+    box.setWindowModality(Qt::ApplicationModal);
     if (frames_drawn_by_windows()) {
-        // A message box's caption bar carries its close box only, as a fixed dialog's does.
+        // A message box's caption bar carries its close box only, as a fixed dialog's does. (Setting
+        // the modality sets the flags afresh.)
         box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         box.setContentsMargins(classic_frame_margins(BorderStyle::FixedDialog));
         new ClassicFrame(box, BorderStyle::FixedDialog, false);
     }
-    // The box is named by its title, the application's; a screen reader reads its text from the
-    // label inside, once.
-    box.setWindowModality(Qt::ApplicationModal);
     if (QWidget* owner = top_window()) {
         box.winId();
         box.windowHandle()->setTransientParent(owner->windowHandle());
