@@ -1,6 +1,5 @@
 #include "platform/qt/classic_frame.h"
 
-#include "platform/host.h"
 #include "platform/qt/form_window.h"
 
 #include <QGuiApplication>
@@ -32,7 +31,7 @@ void global_announced(void* data, wl_registry* /*registry*/, std::uint32_t /*nam
         *static_cast<bool*>(data) = true;
 }
 
-void global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) { }
+void global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 
 // Whether the compositor offers to draw the windows' frames (xdg-decoration): Qt then asks it
 // to, and draws none itself.
@@ -60,16 +59,9 @@ bool compositor_offers_frames()
 std::vector<CaptionBox> caption_boxes(BorderStyle style, bool minimize_button)
 {
     if (style == BorderStyle::FixedSingle && minimize_button) {
-        return { { CaptionButton::Minimise, true }, { CaptionButton::Maximise, false },
-                 { CaptionButton::Close, true } };
+        return { { CaptionButton::Minimise, true }, { CaptionButton::Maximise, false }, { CaptionButton::Close, true } };
     }
     return { { CaptionButton::Close, true } };
-}
-
-QMargins classic_frame_margins(BorderStyle style)
-{
-    WindowMetrics classic = classic_window_metrics(style);
-    return { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
 }
 
 bool frames_drawn_by_windows()

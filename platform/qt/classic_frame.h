@@ -8,6 +8,7 @@
 // to draw the frames (sway, KWin), Qt asks it to and nothing here is used.
 
 #include "platform/form.h"
+#include "platform/host.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -17,7 +18,9 @@
 
 namespace tappaloo::platform::qt {
 
-enum class CaptionButton { Minimise, Maximise, Close };
+enum class CaptionButton { Minimise,
+                           Maximise,
+                           Close };
 
 struct CaptionBox {
     CaptionButton button;
@@ -32,7 +35,11 @@ struct CaptionBox {
 std::vector<CaptionBox> caption_boxes(BorderStyle style, bool minimize_button);
 
 // The classic frame around the client area (the caption bar in top), in pixels.
-QMargins classic_frame_margins(BorderStyle style);
+constexpr QMargins classic_frame_margins(BorderStyle style)
+{
+    WindowMetrics classic = classic_window_metrics(style);
+    return { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
+}
 
 // Whether the windows draw their frame themselves: natively on Wayland where the compositor
 // offers no server-side decorations. The compositor is asked once.
