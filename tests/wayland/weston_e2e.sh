@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The real program on weston, a compositor that places windows where it likes, once natively on
+# Wayland (QT_QPA_PLATFORM=wayland) and once through weston's XWayland (the program takes X
+# first). weston runs nested in an Xvfb (its X11 back end), so that xdotool on the Xvfb is its
+# pointer and keyboard and ImageMagick's import takes its screen; its debug protocol's scene
+# graph says where each window is. Each run: the main window opens and draws; a time attack of
+# 100 is played with real clicks and keys (after 99 clicks no record, the 100th brings the
+# record message); a click on the main window behind the message box, then Enter, closes the
+# box; the version window comes up wholly on the screen with its client size, and a click on its
+# OK closes it; Quit ends the program with status 0. Screenshots stay in the output folder:
+# native_*.png and xwayland_*.png.
+#
+#   weston_e2e.sh PATH/TO/tappaloo OUTPUT_DIR
+set -u
+source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+e2e_begin "$@"
+test_need weston weston-debug Xvfb xdotool xwininfo import convert python3
+
+screen_width=1280
+screen_height=1024
+time_targets_down=5 # "100": the sixth entry of the target list
+
+# The session's runtime folder, the compositor's and the program's.
+RUN=$(mktemp -d /tmp/tappaloo-weston.XXXXXX)
+mkdir -m 700 "$RUN/xdg"
+# weston's XWayland listens in the X sockets' folder, made as X servers make it where none has
+# run yet.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+cleanup_run() {
+  e2e_stop_all
+  rm -rf "$RUN"
+}
+trap cleanup_run EXIT
+
+started=$(date +%s.%N)
+xvfb_start "$E2E_WORK/xvfb.log" "${screen_width}x$screen_height"
+E2E_PIDS+=("$XVFB_PID")
+test_log "Xvfb on $XVFB_DISPLAY"
+
+# session_env COMMAND...: a command in the session's environment only. Started with & it is the
+# process whose id $! gives: the background shell becomes the command.
+session_env() {
+  exec env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 HOME="$RUN" XDG_RUNTIME_DIR="$RUN/xdg" \
+    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SESSION_DISPLAY:+DISPLAY=$SESSION_DISPLAY} \
+    ${SESSION_PLATFORM:+QT_QPA_PLATFORM=$SESSION_PLATFORM} ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} "$@"
+}
+
+# weston, with the debug protocol for its scene graph; the whole of the Xvfb's screen is its.
+WAYLAND_DISPLAY=tappaloo-weston-$$
+SESSION_DISPLAY=$XVFB_DISPLAY session_env weston --backend=x11-backend.so --use-pixman --no-config \
+  --width=$screen_width --height=$screen_height --socket="$WAYLAND_DISPLAY" --xwayland --debug \
+  >"$E2E_WORK/weston.log" 2>&1 &
+E2E_PIDS+=($!)
+X_DISPLAY=""
+for _ in $(seq 200); do
+  X_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_WORK/weston.log")
+  [ -S "$RUN/xdg/$WAYLAND_DISPLAY" ] && [ -n "$X_DISPLAY" ] && break
+  kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || test_fail "weston ended: $(tail -n 5 "$E2E_WORK/weston.log")"
+  sleep 0.05
+done
+[ -n "$X_DISPLAY" ] || test_fail "weston did not come up: $(tail -n 5 "$E2E_WORK/weston.log")"
+export WAYLAND_DISPLAY
+test_log "weston on $WAYLAND_DISPLAY, its XWayland on $X_DISPLAY"
+
+# scene: weston's scene graph, as its debug protocol prints it.
+scene() { (SESSION_DISPLAY="" session_env weston-debug scene-graph) 2>/dev/null; }
+
+# views: the desktop's windows from the top down, one a line: "LEFT TOP RIGHT BOTTOM
+# OPAQUE_LEFT OPAQUE_TOP OPAQUE_RIGHT OPAQUE_BOTTOM TITLE" (the opaque box "- - - -" where it has
+# none). Natively the opaque box is the client area: Qt marks what it draws inside its caption
+# bar and borders opaque.
+views() {
+  scene | python3 -c '
+import re, sys
+title = None
+for line in sys.stdin:
+    m = re.search(r"top-level window \x27(.*)\x27", line)
+    if m:
+        title, place, opaque = m.group(1), None, "- - - -"
+        continue
+    if title is None:
+        continue
+    m = re.search(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
+    if m:
+        place = " ".join(m.groups())
+    m = re.search(r"opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
+    if m:
+        opaque = " ".join(m.groups())
+    if "outputs:" in line or "[not opaque]" in line or "[fully opaque]" in line:
+        if place and "outputs:" in line:
+            print(place, opaque, title)
+            title = None'
+}
+
+# window TITLE: "X Y WIDTH HEIGHT" of the client area of the program's window with that title,
+# natively followed by "LEFT TOP OUTER_WIDTH OUTER_HEIGHT" of the whole window with the caption
+# bar and borders that Qt draws: natively from its view in the scene graph, through XWayland from
+# the X window on weston's X server. Nothing when there is none.
+window() {
+  local title=$1 id
+  if [ "$mode" = native ]; then
+    views | awk -v title="$title" '{ t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
+      t == title && $5 != "-" { print $5, $6, $7 - $5, $8 - $6, $1, $2, $3 - $1, $4 - $2; exit }'
+    return
+  fi
+  for id in $(DISPLAY=$X_DISPLAY xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    if [ "$(DISPLAY=$X_DISPLAY xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+      DISPLAY=$X_DISPLAY e2e_client_geometry "$id"
+      return
+    fi
+  done
+}
+# top_window: the title of the top one of the program's windows.
+top_window() {
+  views | awk -v a="$E2E_MAIN_TITLE" -v b="$E2E_VERSION_TITLE" -v c="$E2E_EXPLANATION_TITLE" -v d=Tappaloo '
+    { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
+    t == a || t == b || t == c || t == d { print t; exit }'
+}
+# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for a
+# moment (a growing window has settled); fails after 10 s.
+wait_window() {
+  local now last=""
+  for _ in $(seq 100); do
+    now=$(window "$1")
+    [ -n "$now" ] && [ "$now" = "$last" ] && echo "$now" && return 0
+    last=$now
+    sleep 0.1
+  done
+  return 1
+}
+wait_window_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(window "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# wait_top TITLE: waits until that window of the program's is the top one; fails after 10 s.
+wait_top() {
+  for _ in $(seq 100); do
+    [ "$(top_window)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# weston's X11 back end takes the Xvfb's pointer moves as relative ones: a move to the corner,
+# where both stop, brings weston's pointer to the Xvfb's, and every absolute move from then on
+# lands at the same place in both.
+DISPLAY=$XVFB_DISPLAY xdotool mousemove 0 0 sleep 0.2 mousemove 100 100
+for _ in $(seq 50); do
+  # The stock cursor's hot spot is 5 px in and down.
+  scene | grep -A 1 'cursor' | grep -q 'position: (95, 95)' && break
+  sleep 0.1
+done
+scene | grep -A 1 'cursor' | grep -q 'position: (95, 95)' || test_fail "weston's pointer did not follow the Xvfb's"
+
+# click_at X Y PX PY: a real click at PX, PY pixels in the client area at X, Y.
+click_at() { DISPLAY=$XVFB_DISPLAY xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1; }
+# keys KEY...: real key presses into the window that has weston's keyboard.
+keys() { DISPLAY=$XVFB_DISPLAY xdotool key "$@"; }
+# shoot NAME X Y W H: a screenshot of that part of the screen, to NAME.png.
+shoot() {
+  DISPLAY=$XVFB_DISPLAY import -window root -crop "$4x$5+$2+$3" +repage "$E2E_WORK/$1.png" \
+    || test_fail "import could not take $1"
+}
+
+# play MODE: one run of the program; MODE native or xwayland.
+play() {
+  mode=$1
+  local x y w h bx by bw bh vx vy vw vh outer run_started dark
+  case $mode in
+    native) SESSION_DISPLAY="" SESSION_PLATFORM=wayland ;;
+    xwayland) SESSION_DISPLAY=$X_DISPLAY SESSION_PLATFORM="" ;;
+  esac
+  run_started=$(date +%s.%N)
+  session_env "$E2E_APP" >"$E2E_WORK/${mode}_app.log" 2>&1 &
+  APP_PID=$!
+  E2E_PIDS+=($APP_PID)
+  read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE") \
+    || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
+  [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: the main window's client area is ${w}x$h, not ${FACTS[frm_Main.client]}"
+  test_log "$mode: the main window at $x,$y, ${w}x$h"
+  shoot "${mode}_main" "$x" "$y" "$w" "$h"
+  # The window is drawn: its caption's text is dark on the light tab page.
+  dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
+  [ "$dark" -gt 500 ] || test_fail "$mode: the main window is not drawn ($dark dark pixels)"
+
+  # A time attack of 100 with real clicks and keys.
+  click_at "$x" "$y" "${time_target[@]}"
+  sleep 0.5
+  keys Home $(printf 'Down %.0s' $(seq $time_targets_down)) Return
+  sleep 0.3
+  click_at "$x" "$y" "${time_toggle[@]}"
+  sleep 0.3
+  [ -z "$(window Tappaloo)" ] || test_fail "$mode: a message came up at the toggle: no target was chosen"
+  DISPLAY=$XVFB_DISPLAY xdotool mousemove $((x + ${time_click[0]})) $((y + ${time_click[1]})) click --repeat 99 --delay 10 1
+  sleep 1
+  [ -z "$(window Tappaloo)" ] || test_fail "$mode: the record came up before the 100th click"
+  DISPLAY=$XVFB_DISPLAY xdotool click 1
+  read -r bx by bw bh _ < <(wait_window Tappaloo) || test_fail "$mode: no record message after 100 clicks"
+  test_log "$mode: 99 clicks, no record; the 100th brought the record message (${bw}x$bh at $bx,$by)"
+  shoot "${mode}_record" 0 0 "$screen_width" "$screen_height"
+
+  # A click on the main window behind the box brings that window up; the box comes back over it
+  # and Enter still closes it.
+  e2e_box_keys_count
+  click_at "$x" "$y" 20 60
+  wait_top Tappaloo || test_fail "$mode: after a click on the main window the record message is not on top: $(top_window)"
+  sleep 0.6 # a box shown again takes Enter only 500 ms after
+  shoot "${mode}_record_back" 0 0 "$screen_width" "$screen_height"
+  keys Return
+  wait_window_gone Tappaloo || test_fail "$mode: after a click on the main window, Enter did not close the record message"
+  test_log "$mode: a click on the main window behind the record message, then Enter, closed it"
+
+  # The version window: wholly on the screen, with its client size; a click on its OK closes it.
+  click_at "$x" "$y" "${version_button[@]}"
+  read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
+  test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
+  shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
+  # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
+  version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
+  click_at "$vx" "$vy" "${version_ok[@]}"
+  wait_window_gone "$E2E_VERSION_TITLE" || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
+  test_log "$mode: a click on OK closed the version window"
+
+  wait_top "$E2E_MAIN_TITLE" || test_fail "$mode: the main window is not back on top: $(top_window)"
+  click_at "$x" "$y" "${close_main[@]}"
+  e2e_wait_exit "$APP_PID" 20 || test_fail "$mode: Quit did not end the program"
+  [ "$E2E_EXIT_STATUS" = 0 ] || test_fail "$mode: the program ended with status $E2E_EXIT_STATUS"
+  test_log "$mode: Quit, status 0 ($(elapsed "$run_started") s)"
+}
+
+play native
+play xwayland
+test_log "passed: natively and through XWayland ($(elapsed "$started") s with weston's start)"
