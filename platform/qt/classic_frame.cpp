@@ -58,9 +58,8 @@ bool compositor_offers_frames()
 
 std::vector<CaptionBox> caption_boxes(BorderStyle style, bool minimize_button)
 {
-    if (style == BorderStyle::FixedSingle && minimize_button) {
+    if (style == BorderStyle::FixedSingle && minimize_button)
         return { { CaptionButton::Minimise, true }, { CaptionButton::Maximise, false }, { CaptionButton::Close, true } };
-    }
     return { { CaptionButton::Close, true } };
 }
 
