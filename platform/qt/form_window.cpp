@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QWindow>
@@ -372,6 +374,7 @@ void FormWindow::present(QWidget* owner)
 {
     if (!m_form)
         return;
+    m_owner = owner;
     if (owner) {
         winId();
         windowHandle()->setTransientParent(owner->windowHandle());
@@ -415,6 +418,7 @@ void FormWindow::changeEvent(QEvent* event)
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    place_again_if_grown();
     // Every window of the game has a fixed size. A window manager that resizes one all the same
     // (a compositor's resize command, through XWayland) gets the window's own size back.
     if (minimumSize() != maximumSize() || size() == minimumSize())
@@ -422,6 +426,49 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QTimer::singleShot(0, this, [this] {
         if (minimumSize() == maximumSize() && size() != minimumSize())
             resize(minimumSize());
+    });
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window system may tell where it put the window only after the window has grown.
+    place_again_if_grown();
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_placed_size = size();
+}
+
+bool FormWindow::placed_elsewhere() const
+{
+    if (placed_by_compositor())
+        return true;
+    return m_form && m_form->start_position() == StartPosition::Fixed
+        && geometry().topLeft() != to_pixels(m_form->rect()).topLeft();
+}
+
+void FormWindow::place_again_if_grown()
+{
+    auto grown = [this] {
+        return isVisible() && (width() > m_placed_size.width() || height() > m_placed_size.height()) && placed_elsewhere();
+    };
+    if (m_placing_again || !grown())
+        return;
+    m_placing_again = true;
+    QTimer::singleShot(0, this, [this, grown] {
+        m_placing_again = false;
+        if (!m_form || !grown())
+            return;
+        hide();
+        // On X a new window, not the old one mapped again: weston's X window manager leaves
+        // the picture of a window that is only unmapped on the screen until the window goes.
+        if (!placed_by_compositor())
+            destroy();
+        present(m_owner);
     });
 }
 

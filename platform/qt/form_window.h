@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMargins>
+#include <QPointer>
 #include <QRegion>
 #include <QStringList>
 #include <QWidget>
@@ -77,9 +78,12 @@ public:
 
 protected:
     // A blocked window brought to the front brings its modal window back; a window resized from
-    // outside takes its fixed size back.
+    // outside takes its fixed size back; a window that grows past the size it was placed at, in
+    // a place the window system chose, is placed anew (see place_again_if_grown).
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // input.cpp: the close box, and the keys the window takes before its widgets.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -127,6 +131,14 @@ private:
     // settled first, then whether the player may use the control.
     bool settled_can_use(const Control& control);
 
+    // form_window.cpp: a window system that chooses a window's place does so when the window is
+    // mapped, to fit the size it has then, and keeps its top-left corner when it grows. A window
+    // that the window system placed itself (natively on Wayland every window; on X one that it
+    // did not put at its fixed start) and that has grown past the size it was placed at is
+    // mapped anew once the event at hand is handled, and so placed wholly on the screen again.
+    bool placed_elsewhere() const;
+    void place_again_if_grown();
+
     Form* m_form;
     ClassicFrame* m_frame = nullptr;
     QWidget* m_client = this; // the client area: the window, or the widget inside its own frame
@@ -134,7 +146,10 @@ private:
     std::vector<ButtonWidget*> m_buttons;
     QHash<const QWidget*, Control*> m_controls;
     QHash<const QWidget*, QStringList> m_combo_items;
-    bool m_syncing = false; // widgets being set from controls: their signals are not the player's
+    bool m_syncing = false;    // widgets being set from controls: their signals are not the player's
+    QPointer<QWidget> m_owner; // the window it was presented over, if any
+    QSize m_placed_size;       // the size the window had when it was last mapped
+    bool m_placing_again = false;
 };
 
 } // namespace tappaloo::platform::qt

@@ -241,6 +241,7 @@ play() {
   test_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
   shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
   version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
+  version_window_drawn "$mode" "$E2E_WORK/${mode}_version.png" "$vx" "$vy" "$vw" "$vh"
   sleep 0.6
   click_at "$x" "$y" "$w" "$h" 20 60
   wait_focused "$E2E_VERSION_TITLE" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"

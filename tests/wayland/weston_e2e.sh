@@ -7,7 +7,7 @@
 # 100 is played with real clicks and keys (after 99 clicks no record, the 100th brings the
 # record message); a click on the main window behind the message box, then Enter, closes the
 # box; the version window comes up wholly on the screen with its client size, and a click on its
-# OK closes it; Quit ends the program with status 0. Screenshots stay in the output folder:
+# OK closes it (five times, as weston places it anew each time); Quit ends the program with status 0. Screenshots stay in the output folder:
 # native_*.png and xwayland_*.png.
 #
 #   weston_e2e.sh PATH/TO/tappaloo OUTPUT_DIR
@@ -20,6 +20,9 @@ test_need weston weston-debug Xvfb xdotool xwininfo import convert python3
 screen_width=1280
 screen_height=1024
 time_targets_down=5 # "100": the sixth entry of the target list
+# weston places a window at random where it fits the size the window has when it is mapped; the
+# version window, mapped at its smallest size, grew off the screen in one of four openings.
+version_rounds=5
 
 # The session's runtime folder, the compositor's and the program's.
 RUN=$(mktemp -d /tmp/tappaloo-weston.XXXXXX)
@@ -114,13 +117,18 @@ top_window() {
     { t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) }
     t == a || t == b || t == c || t == d { print t; exit }'
 }
-# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for a
-# moment (a growing window has settled); fails after 10 s.
+# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for half
+# a second (a growing window has settled, or been placed anew); fails after 10 s.
 wait_window() {
-  local now last=""
+  local now last="" same=0
   for _ in $(seq 100); do
     now=$(window "$1")
-    [ -n "$now" ] && [ "$now" = "$last" ] && echo "$now" && return 0
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ $same -ge 5 ] && echo "$now" && return 0
+    else
+      same=0
+    fi
     last=$now
     sleep 0.1
   done
@@ -132,6 +140,16 @@ wait_window_gone() {
     sleep 0.1
   done
   return 1
+}
+# wait_views COUNT: waits until the desktop shows COUNT windows of the program's, at most 3 s: weston
+# fades a window out for a moment after it has gone, and a screenshot to be looked at waits for
+# that.
+wait_views() {
+  for _ in $(seq 30); do
+    [ "$(views | awk -v a="$E2E_MAIN_TITLE" -v b="$E2E_VERSION_TITLE" -v c=Tappaloo '
+      { t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) } t == a || t == b || t == c { n++ } END { print n + 0 }')" = "$1" ] && return 0
+    sleep 0.1
+  done
 }
 # wait_top TITLE: waits until that window of the program's is the top one; fails after 10 s.
 wait_top() {
@@ -231,7 +249,7 @@ close_only() {
 # play MODE: one run of the program; MODE native or xwayland.
 play() {
   mode=$1
-  local x y w h bx by bw bh vx vy vw vh ew eh outer left top outer_width outer_height run_started dark
+  local x y w h bx by bw bh vx vy vw vh ew eh outer run_started dark
   case $mode in
     native) SESSION_DISPLAY="" SESSION_PLATFORM=wayland ;;
     xwayland) SESSION_DISPLAY=$X_DISPLAY SESSION_PLATFORM="" ;;
@@ -240,7 +258,8 @@ play() {
   session_env "$E2E_APP" >"$E2E_WORK/${mode}_app.log" 2>&1 &
   APP_PID=$!
   E2E_PIDS+=($APP_PID)
-  read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE") \
+  local left top outer_width outer_height
+  read -r x y w h left top outer_width outer_height < <(wait_window "$E2E_MAIN_TITLE") \
     || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
   [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: the main window's client area is ${w}x$h, not ${FACTS[frm_Main.client]}"
   test_log "$mode: the main window at $x,$y, ${w}x$h"
@@ -249,7 +268,6 @@ play() {
   dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
   [ "$dark" -gt 500 ] || test_fail "$mode: the main window is not drawn ($dark dark pixels)"
   if [ "$mode" = native ]; then
-    read -r _ _ _ _ left top outer_width outer_height < <(window "$E2E_MAIN_TITLE")
     shoot native_main_window "$left" "$top" "$outer_width" "$outer_height"
     main_caption "$left" "$top" "$outer_width" "$outer_height"
     read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE")
@@ -276,12 +294,14 @@ play() {
     close_only "record message" "$left" "$top" "$outer_width" 20
   fi
 
+
   # A click on the main window behind the box brings that window up; the box comes back over it
   # and Enter still closes it.
   e2e_box_keys_count
   click_at "$x" "$y" 20 60
   wait_top Tappaloo || test_fail "$mode: after a click on the main window the record message is not on top: $(top_window)"
   sleep 0.6 # a box shown again takes Enter only 500 ms after
+  wait_views 2
   shoot "${mode}_record_back" 0 0 "$screen_width" "$screen_height"
   keys Return
   wait_window_gone Tappaloo || test_fail "$mode: after a click on the main window, Enter did not close the record message"
@@ -303,21 +323,27 @@ play() {
     test_log "native: the explanation window (${ew}x$eh) closed by its close box"
   fi
 
-  # The version window: wholly on the screen, with its client size; a click on its OK closes it.
-  click_at "$x" "$y" "${version_button[@]}"
-  read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
-  test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
-  shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
-  # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
-  version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
-  if [ "$mode" = native ]; then
-    read -r left top outer_width outer_height <<<"$outer"
-    shoot native_version_window "$left" "$top" "$outer_width" "$outer_height"
-    close_only "version window" "$left" "$top" "$outer_width" 20
-  fi
-  click_at "$vx" "$vy" "${version_ok[@]}"
-  wait_window_gone "$E2E_VERSION_TITLE" || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
-  test_log "$mode: a click on OK closed the version window"
+  # The version window, opened a few times (weston places each where it likes): wholly on the
+  # screen, with its client size; a click on its OK closes it.
+  for round in $(seq $version_rounds); do
+    click_at "$x" "$y" "${version_button[@]}"
+    read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
+    test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
+    [ "$round" = 1 ] && wait_views 2
+    shoot "${mode}_version_$round" 0 0 "$screen_width" "$screen_height"
+    # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
+    version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
+    version_window_drawn "$mode" "$E2E_WORK/${mode}_version_$round.png" "$vx" "$vy" "$vw" "$vh"
+    if [ "$mode" = native ] && [ "$round" = 1 ]; then
+      read -r left top outer_width outer_height <<<"$outer"
+      shoot native_version_window "$left" "$top" "$outer_width" "$outer_height"
+      close_only "version window" "$left" "$top" "$outer_width" 20
+    fi
+    click_at "$vx" "$vy" "${version_ok[@]}"
+    wait_window_gone "$E2E_VERSION_TITLE" \
+      || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
+  done
+  test_log "$mode: the version window opened $version_rounds times on the screen; a click on its OK closed it"
 
   wait_top "$E2E_MAIN_TITLE" || test_fail "$mode: the main window is not back on top: $(top_window)"
   click_at "$x" "$y" "${close_main[@]}"
