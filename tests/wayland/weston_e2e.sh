@@ -191,17 +191,30 @@ colour_pixels() {
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fill white +opaque "$6" -fill black -opaque "$6" \
     -format '%[fx:round(w*h*(1-mean))]' info:
 }
+# settled_shot OUT.png LEFT TOP WIDTH HEIGHT: a screenshot of the screen once that box of it has
+# stopped changing (weston fades a window in as it maps it), at most 3 s.
+settled_shot() {
+  local now last=""
+  for _ in $(seq 30); do
+    DISPLAY=$XVFB_DISPLAY import -window root "$1" || test_fail "import could not take $1"
+    now=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage rgb:- | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.1
+  done
+}
 # glyph IN.png LEFT TOP WIDTH FROM_RIGHT COLOUR: pixels of COLOUR inside the edge of the 16 x 14
 # box FROM_RIGHT px in from the right edge of the window at LEFT, TOP of that WIDTH.
 glyph() { colour_pixels "$1" $(($2 + $4 - $5 + 2)) $(($3 + 7)) 12 10 "$6"; }
 
 # main_caption LEFT TOP WIDTH HEIGHT: the main window's caption bar carries minimise, a disabled
-# maximise (its glyph engraved in grey, no black) and close, and nothing else; a click on the
-# maximise box leaves the window's place and size; a drag of the caption moves the window.
+# maximise (its glyph engraved in grey, no black) and close, and nothing else (native_caption.png,
+# once the window has faded in); a click on the maximise box leaves the window's place and size; a
+# drag of the caption moves the window.
 main_caption() {
   local left=$1 top=$2 width=$3 height=$4 shot=$E2E_WORK/native_caption.png before now
   local minimise maximise maximise_grey close others nleft ntop nwidth nheight
-  DISPLAY=$XVFB_DISPLAY import -window root "$shot" || test_fail "import could not take the caption"
+  settled_shot "$shot" "$left" "$top" "$width" "$height"
   minimise=$(glyph "$shot" "$left" "$top" "$width" 54 black)
   maximise=$(glyph "$shot" "$left" "$top" "$width" 38 black)
   # The engraved glyph: grey, darker than mid-grey, and no black.
@@ -235,10 +248,11 @@ main_caption() {
 }
 
 # close_only NAME LEFT TOP WIDTH FROM_RIGHT: a small window's caption bar carries its close box
-# (FROM_RIGHT px in) and nothing else: no glyph in the 36 px left of it.
+# (FROM_RIGHT px in) and nothing else: no glyph in the 36 px left of it. Waits until the window
+# has faded in.
 close_only() {
   local name=$1 left=$2 top=$3 width=$4 from_right=$5 shot=$E2E_WORK/native_caption.png close others
-  DISPLAY=$XVFB_DISPLAY import -window root "$shot" || test_fail "import could not take the caption"
+  settled_shot "$shot" "$left" "$top" "$width" 22
   close=$(colour_pixels "$shot" $((left + width - from_right + 2)) $((top + 7)) $((from_right - 8)) 6 black)
   others=$(colour_pixels "$shot" $((left + width - from_right - 36)) $((top + 5)) 34 10 black)
   [ "$close" -gt 0 ] && [ "$others" = 0 ] \
@@ -268,8 +282,8 @@ play() {
   dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
   [ "$dark" -gt 500 ] || test_fail "$mode: the main window is not drawn ($dark dark pixels)"
   if [ "$mode" = native ]; then
-    shoot native_main_window "$left" "$top" "$outer_width" "$outer_height"
     main_caption "$left" "$top" "$outer_width" "$outer_height"
+    convert "$E2E_WORK/native_caption.png" -crop "${outer_width}x$outer_height+$left+$top" +repage "$E2E_WORK/native_main_window.png"
     read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE")
   fi
 
@@ -290,8 +304,8 @@ play() {
   shoot "${mode}_record" 0 0 "$screen_width" "$screen_height"
   if [ "$mode" = native ]; then
     read -r left top outer_width outer_height <<<"$outer"
-    shoot native_record_box "$left" "$top" "$outer_width" "$outer_height"
     close_only "record message" "$left" "$top" "$outer_width" 20
+    shoot native_record_box "$left" "$top" "$outer_width" "$outer_height"
   fi
 
 
@@ -315,8 +329,8 @@ play() {
       || test_fail "native: the explanation window did not open"
     [ "$ew $eh" = "${FACTS[frm_Exp.client]}" ] \
       || test_fail "native: the explanation window's client area is ${ew}x$eh, not ${FACTS[frm_Exp.client]}"
-    shoot native_explanation "$left" "$top" "$outer_width" "$outer_height"
     close_only "explanation window" "$left" "$top" "$outer_width" 16
+    shoot native_explanation "$left" "$top" "$outer_width" "$outer_height"
     DISPLAY=$XVFB_DISPLAY xdotool mousemove $((left + outer_width - 10)) $((top + 10)) click 1
     wait_window_gone "$E2E_EXPLANATION_TITLE" || test_fail "native: a click on the explanation window's close box did not close it"
     wait_top "$E2E_MAIN_TITLE" || test_fail "native: the main window is not back on top: $(top_window)"
@@ -336,8 +350,8 @@ play() {
     version_window_drawn "$mode" "$E2E_WORK/${mode}_version_$round.png" "$vx" "$vy" "$vw" "$vh"
     if [ "$mode" = native ] && [ "$round" = 1 ]; then
       read -r left top outer_width outer_height <<<"$outer"
-      shoot native_version_window "$left" "$top" "$outer_width" "$outer_height"
       close_only "version window" "$left" "$top" "$outer_width" 20
+      shoot native_version_window "$left" "$top" "$outer_width" "$outer_height"
     fi
     click_at "$vx" "$vy" "${version_ok[@]}"
     wait_window_gone "$E2E_VERSION_TITLE" \
