@@ -10,6 +10,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tappaloo::platform::qt {
@@ -142,8 +143,9 @@ void ClassicFrame::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     const QPalette& colours = palette();
-    // The raised border: the face colour and white outside in the top and left, black-grey and
-    // grey in the bottom and right, then the face colour up to the client area.
+    // The raised border, two lines each side: in the top and left the face colour outside the
+    // light one, in the bottom and right the shadow outside the dark one; then the face colour
+    // up to the client area.
     QRect outer = rect();
     painter.setClipRegion(QRegion(outer) - outer.marginsRemoved(classic_frame_margins(m_style)));
     painter.fillRect(outer, colours.button());
@@ -232,12 +234,10 @@ void ClassicFrame::mousePressEvent(QMouseEvent* event)
     std::optional<CaptionButton> box = box_at(event->position().toPoint());
     if (box) {
         // A disabled box takes the press and does nothing.
-        for (const CaptionBox& each : m_boxes) {
-            if (each.button == *box && each.enabled) {
-                m_pressed = box;
-                m_pressed_inside = true;
-                update();
-            }
+        if (std::any_of(m_boxes.begin(), m_boxes.end(), [&](const CaptionBox& each) { return each.button == *box && each.enabled; })) {
+            m_pressed = box;
+            m_pressed_inside = true;
+            update();
         }
         return;
     }
