@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,12 +61,14 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(&modal));
             if (auto* window = dynamic_cast<qt::FormWindow*>(&modal); window && window->form())
                 pass_first_ticks(*window->form());
+            // A window that during closed may be gone.
+            QPointer<QWidget> open(&modal);
             during(modal);
-            if (!modal.isVisible())
+            if (!open || !open->isVisible())
                 return;
-            if (auto* box = dynamic_cast<QMessageBox*>(&modal))
+            if (auto* box = dynamic_cast<QMessageBox*>(open.data()))
                 press_ok(*box);
-            else if (auto* window = dynamic_cast<qt::FormWindow*>(&modal); window && window->form())
+            else if (auto* window = dynamic_cast<qt::FormWindow*>(open.data()); window && window->form())
                 RealWindow(runtime, *window->form()).click("Command1");
         });
         switch (kind) {
@@ -211,12 +214,13 @@ TEST_F(CaptionBoxes, CloseUnloadsTheSmallWindowsAndAnswersTheMessageBox)
             ASSERT_NE(frame, nullptr);
             auto* shown = dynamic_cast<qt::FormWindow*>(&window);
             Form* form = shown ? shown->form() : nullptr;
+            QPointer<QWidget> open(&window);
             click_box(*frame, CaptionButton::Close);
             process_events();
             if (form) {
                 EXPECT_FALSE(form->loaded());
             }
-            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(!open || !open->isVisible());
         });
         EXPECT_TRUE(main.loaded());
     }
