@@ -120,18 +120,6 @@ def walk(node, floating):
         walk(child, True)
 walk(json.load(sys.stdin), False)' "$1" "$APP_PID"
 }
-# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for a
-# moment (a growing window has settled); fails after 10 s.
-wait_window() {
-  local now last=""
-  for _ in $(seq 100); do
-    now=$(window "$1")
-    [ -n "$now" ] && [ "$now" = "$last" ] && echo "$now" && return 0
-    last=$now
-    sleep 0.1
-  done
-  return 1
-}
 # windows: the program's windows, in sway's order, with the one that has the keyboard and the
 # ones marked urgent: for failure messages.
 windows() {
@@ -149,13 +137,6 @@ walk(json.load(sys.stdin))' "$APP_PID"
 wait_focused() {
   for _ in $(seq 100); do
     windows | grep -qF "[$1 focused" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_window_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(window "$1")" ] && return 0
     sleep 0.1
   done
   return 1
@@ -239,9 +220,8 @@ play() {
   click_at "$x" "$y" "$w" "$h" "${version_button[@]}"
   read -r vx vy vw vh _ < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
   test_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
-  shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
   version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
-  version_window_drawn "$mode" "$E2E_WORK/${mode}_version.png" "$vx" "$vy" "$vw" "$vh"
+  version_window_drawn "$mode" "${mode}_version" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
   sleep 0.6
   click_at "$x" "$y" "$w" "$h" 20 60
   wait_focused "$E2E_VERSION_TITLE" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"

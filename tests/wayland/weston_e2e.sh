@@ -117,30 +117,6 @@ top_window() {
     { t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) }
     t == a || t == b || t == c || t == d { print t; exit }'
 }
-# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for half
-# a second (a growing window has settled, or been placed anew); fails after 10 s.
-wait_window() {
-  local now last="" same=0
-  for _ in $(seq 100); do
-    now=$(window "$1")
-    if [ -n "$now" ] && [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ $same -ge 5 ] && echo "$now" && return 0
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  return 1
-}
-wait_window_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(window "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # wait_views COUNT: waits until the desktop shows COUNT windows of the program's, at most 3 s: weston
 # fades a window out for a moment after it has gone, and a screenshot to be looked at waits for
 # that.
@@ -343,11 +319,13 @@ play() {
     click_at "$x" "$y" "${version_button[@]}"
     read -r vx vy vw vh outer < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
     test_log "$mode: the version window's client area at $vx,$vy, ${vw}x$vh${outer:+ (the whole window: $outer)}"
-    [ "$round" = 1 ] && wait_views 2
-    shoot "${mode}_version_$round" 0 0 "$screen_width" "$screen_height"
     # shellcheck disable=SC2086 # the whole window's four numbers, where there are any
     version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height" $outer
-    version_window_drawn "$mode" "$E2E_WORK/${mode}_version_$round.png" "$vx" "$vy" "$vw" "$vh"
+    # The first screenshot is for looking at: weston fades the windows that went (the record
+    # message; the version window as first mapped, natively and through XWayland) for a moment,
+    # and repaints the screen where they were a little later.
+    [ "$round" = 1 ] && wait_views 2 && sleep 1
+    version_window_drawn "$mode" "${mode}_version_$round" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
     if [ "$mode" = native ] && [ "$round" = 1 ]; then
       read -r left top outer_width outer_height <<<"$outer"
       close_only "version window" "$left" "$top" "$outer_width" 20
