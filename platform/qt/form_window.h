@@ -27,6 +27,7 @@
 namespace tappaloo::platform::qt {
 
 class ButtonWidget;
+class ClassicFrame;
 
 // Whole pixels at 96 dpi.
 using platform::to_pixels;
@@ -53,9 +54,12 @@ public:
     // Places the window (a fixed start puts the client area at the form's left and top), shows
     // it, brings it to the front and gives the keyboard focus to the form's focused control.
     void present(QWidget* owner);
-    // The frame around the client area that the window system reports once the window is on
-    // the screen; nullopt where it does not tell (see reported_frame).
+    // The frame around the client area: the one the window draws itself, or the one that the
+    // window system reports once the window is on the screen; nullopt where nobody tells (see
+    // reported_frame).
     std::optional<QMargins> frame_margins() const;
+    // The frame and caption bar that the window draws itself (classic_frame.h), or nullptr.
+    ClassicFrame* classic_frame() const { return m_frame; }
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
     // Whether the player may use the control now (can_use.h): its window is within reach when
@@ -92,6 +96,8 @@ private:
     QWidget* parent_widget(const Control& control) const;
     QPoint offset_in_parent(const Control& control) const;
     void apply_window_style();
+    // The frame that the window draws itself around its client area; none where it draws none.
+    QMargins drawn_frame() const;
     WindowHints hints() const;
     void apply_form_geometry() override;
     void apply_all(Control& control);
@@ -134,6 +140,8 @@ private:
     void place_again_if_grown();
 
     Form* m_form;
+    ClassicFrame* m_frame = nullptr;
+    QWidget* m_client = this; // the client area: the window, or the widget inside its own frame
     std::unordered_map<const Control*, QWidget*> m_widgets;
     std::vector<ButtonWidget*> m_buttons;
     QHash<const QWidget*, Control*> m_controls;

@@ -43,8 +43,8 @@ wait_window_gone() {
 
 # version_window_checks MODE X Y W H SCREEN_WIDTH SCREEN_HEIGHT [LEFT TOP OUTER_WIDTH OUTER_HEIGHT]:
 # the version window, once grown, lies wholly on the screen and has its size. X Y W H is its
-# client area; the outer window, where the test sees the frame that Qt draws around it (Qt's own
-# caption bar natively on some compositors), is LEFT TOP OUTER_WIDTH OUTER_HEIGHT.
+# client area; the outer window, where the test sees the frame around it (natively on weston the
+# classic frame that the window draws itself), is LEFT TOP OUTER_WIDTH OUTER_HEIGHT.
 version_window_checks() {
   local mode=$1 x=$2 y=$3 w=$4 h=$5 screen_width=$6 screen_height=$7
   local left=${8:-$2} top=${9:-$3} outer_width=${10:-} outer_height=${11:-}

@@ -70,10 +70,7 @@ test_log "weston on $WAYLAND_DISPLAY, its XWayland on $X_DISPLAY"
 # scene: weston's scene graph, as its debug protocol prints it.
 scene() { (SESSION_DISPLAY="" session_env weston-debug scene-graph) 2>/dev/null; }
 
-# views: the desktop's windows from the top down, one a line: "LEFT TOP RIGHT BOTTOM
-# OPAQUE_LEFT OPAQUE_TOP OPAQUE_RIGHT OPAQUE_BOTTOM TITLE" (the opaque box "- - - -" where it has
-# none). Natively the opaque box is the client area: Qt marks what it draws inside its caption
-# bar and borders opaque.
+# views: the desktop's windows from the top down, one a line: "LEFT TOP RIGHT BOTTOM TITLE".
 views() {
   scene | python3 -c '
 import re, sys
@@ -81,39 +78,28 @@ title = None
 for line in sys.stdin:
     m = re.search(r"top-level window \x27(.*)\x27", line)
     if m:
-        title, place, opaque = m.group(1), None, "- - - -"
+        title, place = m.group(1), None
         continue
     if title is None:
         continue
     m = re.search(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
     if m:
         place = " ".join(m.groups())
-    m = re.search(r"opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", line)
-    if m:
-        opaque = " ".join(m.groups())
-    if "outputs:" in line or "[not opaque]" in line or "[fully opaque]" in line:
-        if place and "outputs:" in line:
-            print(place, opaque, title)
-            title = None'
+    if "outputs:" in line:
+        if place:
+            print(place, title)
+        title = None'
 }
 
 # window TITLE: "X Y WIDTH HEIGHT" of the client area of the program's window with that title,
-# natively followed by "LEFT TOP OUTER_WIDTH OUTER_HEIGHT" of the whole window with the caption
-# bar and borders that Qt draws: natively from its view in the scene graph, through XWayland from
-# the X window on weston's X server. Nothing when there is none. Natively the client area is the
-# view's opaque box, or where Qt marks none (a window mapped anew), the view without the frame
-# that Qt draws around every window (qt_frame: "LEFT TOP RIGHT BOTTOM", from the main window).
-qt_frame=""
+# natively followed by "LEFT TOP OUTER_WIDTH OUTER_HEIGHT" of the whole window: natively its view
+# in the scene graph, the window with the classic frame that it draws itself (weston draws no
+# frames), through XWayland the X window on weston's X server. Nothing when there is none.
 window() {
   local title=$1 id
   if [ "$mode" = native ]; then
-    views | awk -v title="$title" -v frame="$qt_frame" '
-      { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
-      t != title { next }
-      $5 != "-" { print $5, $6, $7 - $5, $8 - $6, $1, $2, $3 - $1, $4 - $2; exit }
-      split(frame, f, " ") == 4 {
-        print $1 + f[1], $2 + f[2], $3 - $1 - f[1] - f[3], $4 - $2 - f[2] - f[4], $1, $2, $3 - $1, $4 - $2; exit
-      }'
+    views | awk -v title="$title" -v top="$(frame_top "$title")" '{ t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) }
+      t == title { print $1 + 3, $2 + top, $3 - $1 - 6, $4 - $2 - top - 3, $1, $2, $3 - $1, $4 - $2; exit }'
     return
   fi
   for id in $(DISPLAY=$X_DISPLAY xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
@@ -123,10 +109,13 @@ window() {
     fi
   done
 }
+# frame_top TITLE: the height of the classic frame's top, its caption bar with the border: the
+# explanation window is a tool window with a small caption bar.
+frame_top() { if [ "$1" = "$E2E_EXPLANATION_TITLE" ]; then echo 18; else echo 22; fi; }
 # top_window: the title of the top one of the program's windows.
 top_window() {
   views | awk -v a="$E2E_MAIN_TITLE" -v b="$E2E_VERSION_TITLE" -v c="$E2E_EXPLANATION_TITLE" -v d=Tappaloo '
-    { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) }
+    { t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) }
     t == a || t == b || t == c || t == d { print t; exit }'
 }
 # wait_views COUNT: waits until the desktop shows COUNT windows of the program's, at most 3 s: weston
@@ -135,7 +124,7 @@ top_window() {
 wait_views() {
   for _ in $(seq 30); do
     [ "$(views | awk -v a="$E2E_MAIN_TITLE" -v b="$E2E_VERSION_TITLE" -v c=Tappaloo '
-      { t = $0; for (i = 1; i <= 8; i++) sub(/^[^ ]+ /, "", t) } t == a || t == b || t == c { n++ } END { print n + 0 }')" = "$1" ] && return 0
+      { t = $0; for (i = 1; i <= 4; i++) sub(/^[^ ]+ /, "", t) } t == a || t == b || t == c { n++ } END { print n + 0 }')" = "$1" ] && return 0
     sleep 0.1
   done
 }
@@ -169,10 +158,89 @@ shoot() {
     || test_fail "import could not take $1"
 }
 
+# Natively the windows draw the classic frame and caption bar themselves (weston offers no
+# server-side decorations). Their boxes stand at the caption bar's right end, 5 px down: 16 x 14 px
+# (a tool window's small caption bar: 12 x 10 px), close 20 px in from the window's right edge
+# (16 px), maximise 38 px, minimise 54 px; a box's glyph lies inside its 2 px raised edge.
+#
+# colour_pixels IN.png X Y W H COLOUR: how many pixels of the box are of that colour.
+colour_pixels() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fill white +opaque "$6" -fill black -opaque "$6" \
+    -format '%[fx:round(w*h*(1-mean))]' info:
+}
+# settled_shot OUT.png LEFT TOP WIDTH HEIGHT: a screenshot of the screen once that box of it has
+# stopped changing (weston fades a window in as it maps it), at most 3 s.
+settled_shot() {
+  local now last=""
+  for _ in $(seq 30); do
+    DISPLAY=$XVFB_DISPLAY import -window root "$1" || test_fail "import could not take $1"
+    now=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage rgb:- | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.1
+  done
+}
+# glyph IN.png LEFT TOP WIDTH FROM_RIGHT COLOUR: pixels of COLOUR inside the edge of the 16 x 14
+# box FROM_RIGHT px in from the right edge of the window at LEFT, TOP of that WIDTH.
+glyph() { colour_pixels "$1" $(($2 + $4 - $5 + 2)) $(($3 + 7)) 12 10 "$6"; }
+
+# main_caption LEFT TOP WIDTH HEIGHT: the main window's caption bar carries minimise, a disabled
+# maximise (its glyph engraved in grey, no black) and close, and nothing else (native_caption.png,
+# once the window has faded in); a click on the maximise box leaves the window's place and size; a
+# drag of the caption moves the window.
+main_caption() {
+  local left=$1 top=$2 width=$3 height=$4 shot=$E2E_WORK/native_caption.png before now
+  local minimise maximise maximise_grey close others nleft ntop nwidth nheight
+  settled_shot "$shot" "$left" "$top" "$width" "$height"
+  minimise=$(glyph "$shot" "$left" "$top" "$width" 54 black)
+  maximise=$(glyph "$shot" "$left" "$top" "$width" 38 black)
+  # The engraved glyph: grey, darker than mid-grey, and no black.
+  maximise_grey=$(e2e_dark_pixels "$shot" $((left + width - 36)) $((top + 7)) 12 10)
+  close=$(glyph "$shot" "$left" "$top" "$width" 20 black)
+  others=$(colour_pixels "$shot" $((left + width - 90)) $((top + 5)) 36 14 black)
+  [ "$minimise" -gt 0 ] && [ "$close" -gt 0 ] \
+    || test_fail "native: the main window's caption bar shows no minimise or no close ($minimise, $close glyph pixels)"
+  [ "$maximise" = 0 ] && [ "$maximise_grey" -gt 0 ] \
+    || test_fail "native: the main window's maximise box is not drawn disabled ($maximise black, $maximise_grey grey pixels)"
+  [ "$others" = 0 ] || test_fail "native: the main window's caption bar shows more boxes ($others black pixels left of minimise)"
+  test_log "native: the main window's caption bar: minimise, a disabled maximise, close"
+
+  before=$(window "$E2E_MAIN_TITLE")
+  DISPLAY=$XVFB_DISPLAY xdotool mousemove $((left + width - 30)) $((top + 12)) click 1
+  sleep 0.5
+  now=$(window "$E2E_MAIN_TITLE")
+  [ "$now" = "$before" ] || test_fail "native: a click on the disabled maximise box moved or resized the main window ($before, then $now)"
+  test_log "native: a click on the disabled maximise box left the main window as it was"
+
+  # The move begins at the press, once the compositor has the program's request: the pointer
+  # goes on only after a pause, and the window moves with it from wherever the move began.
+  DISPLAY=$XVFB_DISPLAY xdotool mousemove $((left + 150)) $((top + 12)) mousedown 1 sleep 0.5 \
+    mousemove $((left + 170)) $((top + 27)) sleep 0.1 mousemove $((left + 190)) $((top + 42)) sleep 0.2 mouseup 1
+  now=$(wait_window "$E2E_MAIN_TITLE")
+  read -r _ _ _ _ nleft ntop nwidth nheight <<<"$now"
+  [ "$nwidth $nheight" = "$width $height" ] && [ "$nleft" -gt "$left" ] && [ "$nleft" -le $((left + 40)) ] \
+    && [ "$ntop" -gt "$top" ] && [ "$ntop" -le $((top + 30)) ] \
+    || test_fail "native: a drag of the caption by 40, 30 did not move the main window from $left,$top (now: $now)"
+  test_log "native: a drag of the caption moved the main window from $left,$top to $nleft,$ntop"
+}
+
+# close_only NAME LEFT TOP WIDTH FROM_RIGHT: a small window's caption bar carries its close box
+# (FROM_RIGHT px in) and nothing else: no glyph in the 36 px left of it. Waits until the window
+# has faded in.
+close_only() {
+  local name=$1 left=$2 top=$3 width=$4 from_right=$5 shot=$E2E_WORK/native_caption.png close others
+  settled_shot "$shot" "$left" "$top" "$width" 22
+  close=$(colour_pixels "$shot" $((left + width - from_right + 2)) $((top + 7)) $((from_right - 8)) 6 black)
+  others=$(colour_pixels "$shot" $((left + width - from_right - 36)) $((top + 5)) 34 10 black)
+  [ "$close" -gt 0 ] && [ "$others" = 0 ] \
+    || test_fail "native: the $name's caption bar does not carry its close box alone ($close close pixels, $others black beside)"
+  test_log "native: the $name's caption bar carries its close box alone"
+}
+
 # play MODE: one run of the program; MODE native or xwayland.
 play() {
   mode=$1
-  local x y w h bx by bw bh vx vy vw vh outer run_started dark
+  local x y w h bx by bw bh vx vy vw vh ew eh outer run_started dark
   case $mode in
     native) SESSION_DISPLAY="" SESSION_PLATFORM=wayland ;;
     xwayland) SESSION_DISPLAY=$X_DISPLAY SESSION_PLATFORM="" ;;
@@ -184,14 +252,17 @@ play() {
   local left top outer_width outer_height
   read -r x y w h left top outer_width outer_height < <(wait_window "$E2E_MAIN_TITLE") \
     || test_fail "$mode: the main window did not open: $(cat "$E2E_WORK/${mode}_app.log")"
-  qt_frame=""
-  [ "$mode" = native ] && qt_frame="$((x - left)) $((y - top)) $((left + outer_width - x - w)) $((top + outer_height - y - h))"
   [ "$w $h" = "${FACTS[frm_Main.client]}" ] || test_fail "$mode: the main window's client area is ${w}x$h, not ${FACTS[frm_Main.client]}"
-  test_log "$mode: the main window at $x,$y, ${w}x$h${qt_frame:+ (the frame that Qt draws: $qt_frame)}"
+  test_log "$mode: the main window at $x,$y, ${w}x$h"
   shoot "${mode}_main" "$x" "$y" "$w" "$h"
   # The window is drawn: its caption's text is dark on the light tab page.
   dark=$(e2e_dark_pixels "$E2E_WORK/${mode}_main.png" 0 0 "$w" "$h")
   [ "$dark" -gt 500 ] || test_fail "$mode: the main window is not drawn ($dark dark pixels)"
+  if [ "$mode" = native ]; then
+    main_caption "$left" "$top" "$outer_width" "$outer_height"
+    convert "$E2E_WORK/native_caption.png" -crop "${outer_width}x$outer_height+$left+$top" +repage "$E2E_WORK/native_main_window.png"
+    read -r x y w h _ < <(wait_window "$E2E_MAIN_TITLE")
+  fi
 
   # A time attack of 100 with real clicks and keys.
   click_at "$x" "$y" "${time_target[@]}"
@@ -205,9 +276,15 @@ play() {
   sleep 1
   [ -z "$(window Tappaloo)" ] || test_fail "$mode: the record came up before the 100th click"
   DISPLAY=$XVFB_DISPLAY xdotool click 1
-  read -r bx by bw bh _ < <(wait_window Tappaloo) || test_fail "$mode: no record message after 100 clicks"
+  read -r bx by bw bh outer < <(wait_window Tappaloo) || test_fail "$mode: no record message after 100 clicks"
   test_log "$mode: 99 clicks, no record; the 100th brought the record message (${bw}x$bh at $bx,$by)"
   shoot "${mode}_record" 0 0 "$screen_width" "$screen_height"
+  if [ "$mode" = native ]; then
+    read -r left top outer_width outer_height <<<"$outer"
+    close_only "record message" "$left" "$top" "$outer_width" 20
+    shoot native_record_box "$left" "$top" "$outer_width" "$outer_height"
+  fi
+
 
   # A click on the main window behind the box brings that window up; the box comes back over it
   # and Enter still closes it.
@@ -220,6 +297,22 @@ play() {
   keys Return
   wait_window_gone Tappaloo || test_fail "$mode: after a click on the main window, Enter did not close the record message"
   test_log "$mode: a click on the main window behind the record message, then Enter, closed it"
+
+  # Natively the explanation window: a tool window's small caption bar with its close box alone,
+  # which closes it.
+  if [ "$mode" = native ]; then
+    click_at "$x" "$y" "${explanation_button[@]}"
+    read -r _ _ ew eh left top outer_width outer_height < <(wait_window "$E2E_EXPLANATION_TITLE") \
+      || test_fail "native: the explanation window did not open"
+    [ "$ew $eh" = "${FACTS[frm_Exp.client]}" ] \
+      || test_fail "native: the explanation window's client area is ${ew}x$eh, not ${FACTS[frm_Exp.client]}"
+    close_only "explanation window" "$left" "$top" "$outer_width" 16
+    shoot native_explanation "$left" "$top" "$outer_width" "$outer_height"
+    DISPLAY=$XVFB_DISPLAY xdotool mousemove $((left + outer_width - 10)) $((top + 10)) click 1
+    wait_window_gone "$E2E_EXPLANATION_TITLE" || test_fail "native: a click on the explanation window's close box did not close it"
+    wait_top "$E2E_MAIN_TITLE" || test_fail "native: the main window is not back on top: $(top_window)"
+    test_log "native: the explanation window (${ew}x$eh) closed by its close box"
+  fi
 
   # The version window, opened a few times (weston places each where it likes): wholly on the
   # screen, with its client size; a click on its OK closes it.
@@ -238,6 +331,11 @@ play() {
     # and repaints the screen where they were a little later.
     [ "$round" = 1 ] && wait_views 2 && sleep 1
     version_window_drawn "$mode" "${mode}_version_$round" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
+    if [ "$mode" = native ] && [ "$round" = 1 ]; then
+      read -r left top outer_width outer_height <<<"$outer"
+      close_only "version window" "$left" "$top" "$outer_width" 20
+      shoot native_version_window "$left" "$top" "$outer_width" "$outer_height"
+    fi
     click_at "$vx" "$vy" "${version_ok[@]}"
     wait_window_gone "$E2E_VERSION_TITLE" \
       || test_fail "$mode: a click on OK at $((vx + ${version_ok[0]})),$((vy + ${version_ok[1]})) did not close the version window"
