@@ -447,8 +447,11 @@ bool FormWindow::placed_elsewhere() const
 {
     if (placed_by_compositor())
         return true;
-    return m_form && m_form->start_position() == StartPosition::Fixed
-        && geometry().topLeft() != to_pixels(m_form->rect()).topLeft();
+    if (!m_form || m_form->start_position() != StartPosition::Fixed)
+        return false;
+    // The fixed start is the client area's; a frame the window draws lies around it.
+    QMargins frame = drawn_frame();
+    return geometry().topLeft() != to_pixels(m_form->rect()).topLeft() - QPoint(frame.left(), frame.top());
 }
 
 void FormWindow::place_again_if_grown()

@@ -257,8 +257,9 @@ TEST_F(CaptionBoxes, TheActiveWindowsCaptionIsNavyAndTheOthersGrey)
 {
     EXPECT_EQ(caption_shown(*ui.window()), Caption::Active);
     with_window(Kind::VersionWindow, [&](QWidget& window) {
-        EXPECT_EQ(caption_shown(window), Caption::Active);
-        EXPECT_EQ(caption_shown(*ui.window()), Caption::Inactive);
+        // The activation arrives through the event queue, later on a busy machine.
+        EXPECT_TRUE(wait_until([&] { return caption_shown(window) == Caption::Active; }));
+        EXPECT_TRUE(wait_until([&] { return caption_shown(*ui.window()) == Caption::Inactive; }));
     });
     // The window manager gives the main window back its activation.
     ui.window()->activateWindow();
