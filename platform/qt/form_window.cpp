@@ -3,6 +3,7 @@
 #include "platform/can_use.h"
 #include "platform/label_room.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/classic_frame.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/qstring.h"
@@ -18,6 +19,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QWindow>
@@ -217,9 +220,9 @@ QWidget* FormWindow::parent_widget(const Control& control) const
 {
     for (Control* p = control.parent(); p; p = p->parent()) {
         if (QWidget* w = widget(*p))
-            return w;
+            return w == this ? m_client : w;
     }
-    return const_cast<FormWindow*>(this);
+    return m_client;
 }
 
 QPoint FormWindow::offset_in_parent(const Control& control) const
@@ -333,7 +336,16 @@ void FormWindow::create(Control& control)
 
 void FormWindow::apply_window_style()
 {
-    setWindowFlags(hints().flags);
+    if (frames_drawn_by_windows() && !m_frame) {
+        // Qt neither draws a frame for a frameless window nor asks the compositor for one.
+        // The window's type alone: with the buttons' hints, Qt would take the frameless hint back.
+        setWindowFlags((hints().flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+        m_frame = new ClassicFrame(*this, m_form->border_style(), m_form->minimize_button());
+        m_client = new QWidget(this);
+        m_client->setObjectName(QStringLiteral("client_area"));
+    } else {
+        setWindowFlags(hints().flags);
+    }
     // A window without an icon gets a blank one: window managers would show the program's.
     bool has_icon = m_form->border_style() == BorderStyle::FixedSingle && !m_form->icon().empty();
     setWindowIcon(has_icon ? make_icon(m_form->icon()) : blank_icon());
@@ -349,22 +361,28 @@ void FormWindow::apply_form_geometry()
     QRect client = to_pixels(m_form->rect());
     // A window keeps at least one pixel of client area; Form reports the frame around it.
     QSize size(std::max(client.width(), 1), std::max(client.height(), 1));
-    setFixedSize(size);
-    if (m_form->start_position() == StartPosition::Fixed && isVisible() && geometry().topLeft() != client.topLeft())
-        setGeometry(QRect(client.topLeft(), size));
+    QMargins frame = drawn_frame();
+    setFixedSize(size.grownBy(frame));
+    if (m_frame)
+        m_client->setGeometry(QRect(QPoint(frame.left(), frame.top()), size));
+    QPoint top_left = client.topLeft() - QPoint(frame.left(), frame.top());
+    if (m_form->start_position() == StartPosition::Fixed && isVisible() && geometry().topLeft() != top_left)
+        setGeometry(QRect(top_left, this->size()));
 }
 
 void FormWindow::present(QWidget* owner)
 {
     if (!m_form)
         return;
+    m_owner = owner;
     if (owner) {
         winId();
         windowHandle()->setTransientParent(owner->windowHandle());
     }
     QRect client = to_pixels(m_form->rect());
+    QMargins frame = drawn_frame();
     if (m_form->start_position() == StartPosition::Fixed)
-        setGeometry(QRect(client.topLeft(), size()));
+        setGeometry(QRect(client.topLeft() - QPoint(frame.left(), frame.top()), size()));
     apply_x11_hints(*this, hints());
     show();
     raise();
@@ -372,8 +390,15 @@ void FormWindow::present(QWidget* owner)
     apply_focus();
 }
 
+QMargins FormWindow::drawn_frame() const
+{
+    return m_frame ? classic_frame_margins(m_frame->style()) : QMargins();
+}
+
 std::optional<QMargins> FormWindow::frame_margins() const
 {
+    if (m_frame)
+        return drawn_frame();
     QWindow* window = windowHandle();
     return window ? reported_frame(*window) : std::nullopt;
 }
@@ -393,6 +418,7 @@ void FormWindow::changeEvent(QEvent* event)
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    place_again_if_grown();
     // Every window of the game has a fixed size. A window manager that resizes one all the same
     // (a compositor's resize command, through XWayland) gets the window's own size back.
     if (minimumSize() != maximumSize() || size() == minimumSize())
@@ -400,6 +426,48 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QTimer::singleShot(0, this, [this] {
         if (minimumSize() == maximumSize() && size() != minimumSize())
             resize(minimumSize());
+    });
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window system may tell where it put the window only after the window has grown.
+    place_again_if_grown();
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_placed_size = size();
+}
+
+bool FormWindow::placed_elsewhere() const
+{
+    if (placed_by_compositor())
+        return true;
+    if (!m_form || m_form->start_position() != StartPosition::Fixed)
+        return false;
+    // The fixed start is the client area's; a frame the window draws lies around it.
+    QMargins frame = drawn_frame();
+    return geometry().topLeft() != to_pixels(m_form->rect()).topLeft() - QPoint(frame.left(), frame.top());
+}
+
+void FormWindow::place_again_if_grown()
+{
+    auto grown = [this] {
+        return isVisible() && (width() > m_placed_size.width() || height() > m_placed_size.height()) && placed_elsewhere();
+    };
+    if (m_placing_again || !grown())
+        return;
+    m_placing_again = true;
+    QTimer::singleShot(0, this, [this, grown] {
+        m_placing_again = false;
+        if (!m_form || !grown())
+            return;
+        hide();
+        present(m_owner);
     });
 }
 
@@ -509,7 +577,11 @@ void FormWindow::apply_caption(Control& control)
 {
     QString caption = to_qstring(control.caption());
     switch (control.kind()) {
-    case ControlKind::Form: setWindowTitle(caption); break;
+    case ControlKind::Form:
+        setWindowTitle(caption);
+        if (m_frame)
+            m_frame->update();
+        break;
     case ControlKind::CommandButton:
         static_cast<QPushButton*>(widget(control))->setText(caption);
         announce_focus_again(*widget(control));

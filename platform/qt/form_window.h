@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMargins>
+#include <QPointer>
 #include <QRegion>
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +27,7 @@
 namespace tappaloo::platform::qt {
 
 class ButtonWidget;
+class ClassicFrame;
 
 // Whole pixels at 96 dpi.
 using platform::to_pixels;
@@ -52,9 +54,12 @@ public:
     // Places the window (a fixed start puts the client area at the form's left and top), shows
     // it, brings it to the front and gives the keyboard focus to the form's focused control.
     void present(QWidget* owner);
-    // The frame around the client area that the window system reports once the window is on
-    // the screen; nullopt where it does not tell (see reported_frame).
+    // The frame around the client area: the one the window draws itself, or the one that the
+    // window system reports once the window is on the screen; nullopt where nobody tells (see
+    // reported_frame).
     std::optional<QMargins> frame_margins() const;
+    // The frame and caption bar that the window draws itself (classic_frame.h), or nullptr.
+    ClassicFrame* classic_frame() const { return m_frame; }
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
     // Whether the player may use the control now (can_use.h): its window is within reach when
@@ -73,9 +78,12 @@ public:
 
 protected:
     // A blocked window brought to the front brings its modal window back; a window resized from
-    // outside takes its fixed size back.
+    // outside takes its fixed size back; a window that grows past the size it was placed at, in
+    // a place the window system chose, is placed anew (see place_again_if_grown).
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // input.cpp: the close box, and the keys the window takes before its widgets.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +96,8 @@ private:
     QWidget* parent_widget(const Control& control) const;
     QPoint offset_in_parent(const Control& control) const;
     void apply_window_style();
+    // The frame that the window draws itself around its client area; none where it draws none.
+    QMargins drawn_frame() const;
     WindowHints hints() const;
     void apply_form_geometry() override;
     void apply_all(Control& control);
@@ -121,12 +131,25 @@ private:
     // settled first, then whether the player may use the control.
     bool settled_can_use(const Control& control);
 
+    // form_window.cpp: a window system that chooses a window's place does so when the window is
+    // mapped, to fit the size it has then, and keeps its top-left corner when it grows. A window
+    // that the window system placed itself (natively on Wayland every window; on X one that it
+    // did not put at its fixed start) and that has grown past the size it was placed at is
+    // mapped anew once the event at hand is handled, and so placed wholly on the screen again.
+    bool placed_elsewhere() const;
+    void place_again_if_grown();
+
     Form* m_form;
+    ClassicFrame* m_frame = nullptr;
+    QWidget* m_client = this; // the client area: the window, or the widget inside its own frame
     std::unordered_map<const Control*, QWidget*> m_widgets;
     std::vector<ButtonWidget*> m_buttons;
     QHash<const QWidget*, Control*> m_controls;
     QHash<const QWidget*, QStringList> m_combo_items;
-    bool m_syncing = false; // widgets being set from controls: their signals are not the player's
+    bool m_syncing = false;    // widgets being set from controls: their signals are not the player's
+    QPointer<QWidget> m_owner; // the window it was presented over, if any
+    QSize m_placed_size;       // the size the window had when it was last mapped
+    bool m_placing_again = false;
 };
 
 } // namespace tappaloo::platform::qt

@@ -2,6 +2,7 @@
 
 #include "platform/input_order.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/classic_frame.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/message_box_keys.h"
@@ -37,10 +38,9 @@ QMessageBox::Icon to_qt(MessageStyle style)
 }
 
 // The frame of the platform the windows were made for, until a window manager shows its own.
-constexpr WindowMetrics classic = classic_window_metrics(BorderStyle::FixedSingle);
-constexpr QMargins classic_frame { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
+constexpr QMargins classic_frame = classic_frame_margins(BorderStyle::FixedSingle);
 // A window keeps room for its caption bar's buttons.
-constexpr int smallest_outer_width = classic.min_outer_width;
+constexpr int smallest_outer_width = classic_window_metrics(BorderStyle::FixedSingle).min_outer_width;
 
 // Hands every press and release to the runtime before anything else sees it.
 class InputFilter final : public QObject {
@@ -141,6 +141,13 @@ void QtRuntime::show_message_box(std::string_view text, MessageStyle style)
     // The box is named by its title, the application's; a screen reader reads its text from the
     // label inside, once.
     box.setWindowModality(Qt::ApplicationModal);
+    if (frames_drawn_by_windows()) {
+        // A message box's caption bar carries its close box only, as a fixed dialog's does. (Setting
+        // the modality sets the flags afresh.)
+        box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        box.setContentsMargins(classic_frame_margins(BorderStyle::FixedDialog));
+        new ClassicFrame(box, BorderStyle::FixedDialog, false);
+    }
     if (QWidget* owner = top_window()) {
         box.winId();
         box.windowHandle()->setTransientParent(owner->windowHandle());
@@ -309,7 +316,9 @@ WindowMetrics QtRuntime::window_metrics(BorderStyle style) const
     // A window that sets its outer size while it loads is not on the screen yet: the window
     // manager tells what frame it will get.
     QMargins frame = classic_frame;
-    if (auto it = m_frames.find(style); it != m_frames.end())
+    if (frames_drawn_by_windows())
+        frame = classic_frame_margins(style); // what the windows draw themselves
+    else if (auto it = m_frames.find(style); it != m_frames.end())
         frame = it->second;
     else if (auto estimate = frame_estimate(window_hints(style, false, false)))
         frame = *estimate;

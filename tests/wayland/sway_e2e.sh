@@ -15,6 +15,7 @@
 #   sway_e2e.sh PATH/TO/tappaloo OUTPUT_DIR PATH/TO/wl_input
 set -u
 source "$(dirname "$0")/../e2e/tappaloo_lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
 e2e_begin "$@"
 wl_input_tool=${3:?"usage: $0 PATH/TO/tappaloo OUTPUT_DIR PATH/TO/wl_input"}
 test_need sway swaymsg grim convert compare python3
@@ -72,9 +73,6 @@ exec sh -c 'echo "\$DISPLAY" > $RUN/xdg/x-display'
 EOF
 chmod 644 "$RUN/sway.config"
 
-# elapsed SINCE: seconds since date +%s.%N said SINCE.
-elapsed() { awk -v since="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - since }'; }
-
 started=$(date +%s.%N)
 env -i PATH=/usr/bin:/bin HOME="$RUN/xdg" XDG_RUNTIME_DIR="$RUN/xdg" WLR_BACKENDS=headless \
   WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$RUN/sway.config" \
@@ -122,18 +120,6 @@ def walk(node, floating):
         walk(child, True)
 walk(json.load(sys.stdin), False)' "$1" "$APP_PID"
 }
-# wait_window TITLE: prints window TITLE once it is up and has kept its place and size for a
-# moment (a growing window has settled); fails after 10 s.
-wait_window() {
-  local now last=""
-  for _ in $(seq 100); do
-    now=$(window "$1")
-    [ -n "$now" ] && [ "$now" = "$last" ] && echo "$now" && return 0
-    last=$now
-    sleep 0.1
-  done
-  return 1
-}
 # windows: the program's windows, in sway's order, with the one that has the keyboard and the
 # ones marked urgent: for failure messages.
 windows() {
@@ -151,13 +137,6 @@ walk(json.load(sys.stdin))' "$APP_PID"
 wait_focused() {
   for _ in $(seq 100); do
     windows | grep -qF "[$1 focused" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_window_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(window "$1")" ] && return 0
     sleep 0.1
   done
   return 1
@@ -241,14 +220,8 @@ play() {
   click_at "$x" "$y" "$w" "$h" "${version_button[@]}"
   read -r vx vy vw vh _ < <(wait_window "$E2E_VERSION_TITLE") || test_fail "$mode: the version window did not open"
   test_log "$mode: the version window at $vx,$vy, client ${vw}x$vh"
-  shoot "${mode}_version" 0 0 "$screen_width" "$screen_height"
-  [ "$vx" -ge 0 ] && [ "$vy" -ge 0 ] && [ $((vx + vw)) -le $screen_width ] && [ $((vy + vh)) -le $screen_height ] \
-    || test_fail "$mode: the version window is not wholly on the screen"
-  # sway reports no frame, natively or through XWayland: the growth reckons with the classic one
-  # (3 px borders, a 22 px caption bar), which leaves 330 x 106 of the outer 336 x 131 (the
-  # first whole-pixel sizes above 5025 x 1950 twips); a pixel either way is the rounding's.
-  [ "$vw" -ge 329 ] && [ "$vw" -le 331 ] && [ "$vh" -ge 105 ] && [ "$vh" -le 107 ] \
-    || test_fail "$mode: the version window's client area is ${vw}x$vh, not 330x106"
+  version_window_checks "$mode" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
+  version_window_drawn "$mode" "${mode}_version" "$vx" "$vy" "$vw" "$vh" "$screen_width" "$screen_height"
   sleep 0.6
   click_at "$x" "$y" "$w" "$h" 20 60
   wait_focused "$E2E_VERSION_TITLE" || test_fail "$mode: after a click on the main window the version window has not the keyboard: $(windows)"
