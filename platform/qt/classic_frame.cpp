@@ -25,17 +25,29 @@ const QColor inactive_caption_text(212, 208, 200);
 
 std::optional<bool> decided_by_test;
 
+// What the compositor's globals say of the frames it draws.
+struct CompositorFrames {
+    bool offered = false; // xdg-decoration: it draws the frames of those who ask
+    bool kwin = false;    // KWin, known by the shell protocol of its own desktop
+};
+
 void global_announced(void* data, wl_registry* /*registry*/, std::uint32_t /*name*/, const char* interface,
                       std::uint32_t /*version*/)
 {
+    auto& frames = *static_cast<CompositorFrames*>(data);
     if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-        *static_cast<bool*>(data) = true;
+        frames.offered = true;
+    else if (std::strcmp(interface, "org_kde_plasma_shell") == 0)
+        frames.kwin = true;
 }
 
 void global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 
-// Whether the compositor offers to draw the windows' frames (xdg-decoration): Qt then asks it
-// to, and draws none itself.
+// Whether the compositor offers to draw the windows' frames (xdg-decoration) with no box that
+// their borders forbid: Qt then asks it to, and draws none itself. Sway's title bars carry no
+// boxes; KWin's carry a minimise box on every window, the modal ones included, where a
+// minimised version window would leave the game looking hung, so on KWin the windows draw their
+// own frames (asked for none, KWin draws none).
 bool compositor_offers_frames()
 {
     // A socket handed over by the parent was Qt's to take; that parent's compositor is left
@@ -45,14 +57,14 @@ bool compositor_offers_frames()
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return true;
-    bool offered = false;
+    CompositorFrames frames;
     static const wl_registry_listener listener { global_announced, global_removed };
     wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
+    wl_registry_add_listener(registry, &listener, &frames);
     wl_display_roundtrip(display);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return offered;
+    return frames.offered && !frames.kwin;
 }
 
 } // namespace

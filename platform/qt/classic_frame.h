@@ -4,8 +4,9 @@
 // compositor that draws no frames (weston, GNOME's Mutter), Qt would draw a caption bar of its
 // own with minimise, maximise and close on every window, whatever its flags, and its maximise
 // works on a window of a fixed size. There the windows are frameless for Qt and draw this one:
-// the caption and exactly the buttons that their border gives them. Where the compositor offers
-// to draw the frames (sway, KWin), Qt asks it to and nothing here is used.
+// the caption and exactly the buttons that their border gives them. So they do on KWin, whose
+// title bars offer minimise on every window. Where the compositor offers to draw frames without
+// boxes (sway), Qt asks it to and nothing here is used.
 
 #include "platform/form.h"
 #include "platform/host.h"
