@@ -43,18 +43,20 @@ void global_announced(void* data, wl_registry* /*registry*/, std::uint32_t /*nam
 
 void global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 
+} // namespace
+
 // Whether the compositor offers to draw the windows' frames (xdg-decoration) with no box that
 // their borders forbid: Qt then asks it to, and draws none itself. Sway's title bars carry no
 // boxes; KWin's carry a minimise box on every window, the modal ones included, where a
 // minimised version window would leave the game looking hung, so on KWin the windows draw their
 // own frames (asked for none, KWin draws none).
-bool compositor_offers_frames()
+bool compositor_offers_frames(const char* display_name)
 {
     // A socket handed over by the parent was Qt's to take; that parent's compositor is left
     // to Qt.
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+    if (!display_name && qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return true;
-    wl_display* display = wl_display_connect(nullptr);
+    wl_display* display = wl_display_connect(display_name);
     if (!display)
         return true;
     CompositorFrames frames;
@@ -66,8 +68,6 @@ bool compositor_offers_frames()
     wl_display_disconnect(display);
     return frames.offered && !frames.kwin;
 }
-
-} // namespace
 
 std::vector<CaptionBox> caption_boxes(BorderStyle style, bool minimize_button)
 {
@@ -83,7 +83,7 @@ bool frames_drawn_by_windows()
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return false;
     // The compositor's globals do not change while the program runs.
-    static const bool drawn = !compositor_offers_frames();
+    static const bool drawn = !compositor_offers_frames(nullptr);
     return drawn;
 }
 

@@ -42,8 +42,12 @@ constexpr QMargins classic_frame_margins(BorderStyle style)
     return { classic.frame_left, classic.frame_top, classic.frame_right, classic.frame_bottom };
 }
 
+// Whether the Wayland compositor on display_name (nullptr: the session's) draws frames that
+// carry no box a border forbids (sway's): if not (weston, GNOME, KWin), the windows draw
+// their own. Where no compositor answers, Qt is left to find that out.
+bool compositor_offers_frames(const char* display_name);
 // Whether the windows draw their frame themselves: natively on Wayland where the compositor
-// offers no server-side decorations. The compositor is asked once.
+// offers no such frames. The compositor is asked once.
 bool frames_drawn_by_windows();
 // A test decides instead of the display; nullopt gives the choice back to the display.
 void set_frames_drawn_by_windows(std::optional<bool> drawn);

@@ -6,16 +6,14 @@
 
 #include "app/display_check.h"
 
+#include "tests/support/fake_compositor.h"
 #include "tests/support/named_rows.h"
 
 #include <gtest/gtest.h>
 
-#include <wayland-server.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -27,7 +25,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,52 +108,6 @@ public:
 private:
     pid_t m_pid = -1;
     std::string m_display;
-};
-
-// A compositor as far as the check sees one: a Wayland display that answers its round trip.
-class Compositor {
-public:
-    explicit Compositor(const std::string& socket)
-        : m_display(wl_display_create())
-        , m_wake(eventfd(0, EFD_CLOEXEC))
-    {
-        if (m_wake < 0 || wl_display_add_socket(m_display, socket.c_str()) != 0)
-            return;
-        // A write to the event fd ends the loop from another thread.
-        m_woken = wl_event_loop_add_fd(wl_display_get_event_loop(m_display), m_wake, WL_EVENT_READABLE, &Compositor::woken, m_display);
-        m_thread = std::thread([this] { wl_display_run(m_display); });
-    }
-    ~Compositor()
-    {
-        if (m_thread.joinable()) {
-            std::uint64_t one = 1;
-            if (write(m_wake, &one, sizeof one) == sizeof one)
-                m_thread.join();
-            else
-                m_thread.detach();
-        }
-        // The display's loop frees only the sources of its own, not the ones added to it.
-        if (m_woken)
-            wl_event_source_remove(m_woken);
-        wl_display_destroy(m_display);
-        if (m_wake >= 0)
-            close(m_wake);
-    }
-    Compositor(const Compositor&) = delete;
-    Compositor& operator=(const Compositor&) = delete;
-    bool runs() const { return m_thread.joinable(); }
-
-private:
-    static int woken(int /*fd*/, std::uint32_t /*mask*/, void* display)
-    {
-        wl_display_terminate(static_cast<wl_display*>(display));
-        return 0;
-    }
-
-    wl_display* m_display;
-    int m_wake;
-    wl_event_source* m_woken = nullptr;
-    std::thread m_thread;
 };
 
 // A socket file at path; listening: a compositor that never accepts or answers; not
@@ -258,7 +209,7 @@ protected:
 
 private:
     fs::path folder;
-    std::optional<Compositor> compositor;
+    std::optional<testing_support::FakeCompositor> compositor;
     int hung = -1;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 
@@ -333,7 +284,7 @@ TEST(WaylandPlugin, is_found_on_qt_plugin_path)
     setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
     setenv("WAYLAND_DISPLAY", "wayland-test", 1);
     {
-        Compositor compositor("wayland-test");
+        testing_support::FakeCompositor compositor("wayland-test");
         ASSERT_TRUE(compositor.runs());
         EXPECT_EQ(DisplayCheck((folder / "none").string()).platform(), "");
         setenv("QT_PLUGIN_PATH", ("/nonexistent:" + (folder / "extra").string()).c_str(), 1);

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/qt/classic_frame.h"
 #include "platform/qt/form_window.h"
+#include "tests/support/fake_compositor.h"
 #include "tests/support/named_rows.h"
 
 #include <QApplication>
@@ -16,8 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tappaloo::qt_testing {
@@ -264,6 +270,59 @@ TEST_F(CaptionBoxes, TheActiveWindowsCaptionIsNavyAndTheOthersGrey)
     // The window manager gives the main window back its activation.
     ui.window()->activateWindow();
     EXPECT_TRUE(wait_until([&] { return caption_shown(*ui.window()) == Caption::Active; }));
+}
+
+// Who draws the frames natively, by what the compositor announces: the compositor where its
+// title bars carry no box a border forbids, the windows everywhere else.
+struct CompositorCase : testing_support::NamedRow {
+    std::vector<std::string> globals;
+    bool compositor_draws;
+};
+
+class CompositorFrames : public testing::TestWithParam<CompositorCase> {
+public:
+    CompositorFrames()
+    {
+        const char* before = std::getenv("XDG_RUNTIME_DIR");
+        if (before)
+            m_runtime_before = before;
+        std::filesystem::create_directories(m_runtime);
+        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+    ~CompositorFrames() override
+    {
+        if (m_runtime_before)
+            setenv("XDG_RUNTIME_DIR", m_runtime_before->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all(m_runtime);
+    }
+
+private:
+    std::filesystem::path m_runtime = std::filesystem::temp_directory_path()
+        / ("tappaloo-compositor-frames-" + std::to_string(getpid()));
+    std::optional<std::string> m_runtime_before;
+};
+
+TEST_P(CompositorFrames, are_drawn_by_the_compositor_only_where_its_title_bars_have_no_boxes)
+{
+    testing_support::FakeCompositor compositor("wayland-frames", GetParam().globals);
+    ASSERT_TRUE(compositor.runs());
+    EXPECT_EQ(qt::compositor_offers_frames("wayland-frames"), GetParam().compositor_draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositors, CompositorFrames,
+    testing::Values(
+        // sway also announces KDE's older decoration protocol
+        CompositorCase { "sway", { "xdg_wm_base", "zxdg_decoration_manager_v1", "org_kde_kwin_server_decoration_manager" }, true },
+        CompositorCase { "weston_and_gnome", { "xdg_wm_base", "xdg_activation_v1" }, false },
+        CompositorCase { "kwin", { "xdg_wm_base", "zxdg_decoration_manager_v1", "org_kde_kwin_server_decoration_manager", "org_kde_plasma_shell" }, false }),
+    testing_support::row_name);
+
+TEST(CompositorFramesNoDisplay, are_left_to_qt_where_no_compositor_answers)
+{
+    EXPECT_TRUE(qt::compositor_offers_frames("/nonexistent/tappaloo-no-compositor"));
 }
 
 } // namespace
