@@ -61,7 +61,8 @@ private:
     // An interface known by its name alone: no requests, no events.
     struct Global {
         std::string name;
-        wl_interface interface {};
+        wl_interface interface {
+        };
     };
 
     static void bound(wl_client* /*client*/, void* /*data*/, std::uint32_t /*version*/, std::uint32_t /*id*/) {}
