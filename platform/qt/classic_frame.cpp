@@ -1,8 +1,8 @@
 #include "platform/qt/classic_frame.h"
 
 #include "platform/qt/form_window.h"
+#include "platform/qt/window_hints.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -80,7 +80,7 @@ bool frames_drawn_by_windows()
 {
     if (decided_by_test)
         return *decided_by_test;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!native_wayland())
         return false;
     // The compositor's globals do not change while the program runs.
     static const bool drawn = !compositor_offers_frames(nullptr);

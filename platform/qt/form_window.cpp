@@ -445,7 +445,7 @@ void FormWindow::showEvent(QShowEvent* event)
 
 bool FormWindow::placed_elsewhere() const
 {
-    if (placed_by_compositor())
+    if (native_wayland())
         return true;
     if (!m_form || m_form->start_position() != StartPosition::Fixed)
         return false;

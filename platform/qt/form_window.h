@@ -58,8 +58,6 @@ public:
     // window system reports once the window is on the screen; nullopt where nobody tells (see
     // reported_frame).
     std::optional<QMargins> frame_margins() const;
-    // The frame and caption bar that the window draws itself (classic_frame.h), or nullptr.
-    ClassicFrame* classic_frame() const { return m_frame; }
     // Qt moved the keyboard focus to widget: the form hears of it.
     void focus_moved(QWidget* widget);
     // Whether the player may use the control now (can_use.h): its window is within reach when

@@ -1,5 +1,7 @@
 #include "platform/qt/frame_extents.h"
 
+#include "platform/qt/window_hints.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -166,7 +168,7 @@ std::optional<QMargins> frame_estimate(const WindowHints& hints)
 
 std::optional<QMargins> reported_frame(const QWindow& window)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (native_wayland()) {
         QMargins drawn_by_qt = window.frameMargins();
         return drawn_by_qt.isNull() ? std::nullopt : std::optional(drawn_by_qt);
     }

@@ -98,14 +98,14 @@ void write_x11_hints(xcb_connection_t* connection, std::uint32_t window, const W
     xcb_flush(connection);
 }
 
-bool placed_by_compositor()
+bool native_wayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool shown_by_wayland_compositor()
 {
-    if (placed_by_compositor())
+    if (native_wayland())
         return true;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())

@@ -33,9 +33,10 @@ void apply_x11_hints(QWidget& window, const WindowHints& hints);
 // in a Wayland session, or one with the XWAYLAND extension). A compositor may take a window's request for the keyboard for a
 // mark only (sway marks it urgent).
 bool shown_by_wayland_compositor();
-// Whether the windows are the Wayland compositor's to place (natively on Wayland): the program
-// can neither place them nor learn where they are.
-bool placed_by_compositor();
+// Whether the program runs natively on Wayland: the compositor places the windows (the program
+// can neither place them nor learn where they are), and a frame is drawn by the compositor or
+// inside the window.
+bool native_wayland();
 
 // The same onto any X window of the connection, with the window type (_NET_WM_WINDOW_TYPE) that
 // Qt gives a window of these flags when with_type is set: for a window that Qt does not know.
